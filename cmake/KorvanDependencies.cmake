@@ -1,0 +1,18 @@
+# Third-party libraries, all from Debian packages installed by scripts/deps.sh.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(nlohmann_json 3.10 REQUIRED)
+find_package(glm REQUIRED)
+pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
+
+# stb ships as headers in /usr/include/stb; the implementations are compiled once in
+# src/platform/codec/detail.
+find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
+
+if(KORVAN_BUILD_TESTS)
+    find_package(GTest REQUIRED)
+endif()
+if(KORVAN_BUILD_BENCHMARKS)
+    find_package(benchmark REQUIRED)
+endif()
