@@ -10,7 +10,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Engine::Log::RemoveObserver(observerId); }
+LogCapture::~LogCapture() {
+    Engine::Log::RemoveObserver(observerId);
+}
 
 std::vector<std::string> LogCapture::Texts(Engine::LogLevel level) const {
     std::vector<std::string> texts;
@@ -22,9 +24,15 @@ std::vector<std::string> LogCapture::Texts(Engine::LogLevel level) const {
     return texts;
 }
 
-std::vector<std::string> LogCapture::Warnings() const { return Texts(Engine::LogLevel::Warning); }
-std::vector<std::string> LogCapture::Errors() const { return Texts(Engine::LogLevel::Error); }
-std::vector<std::string> LogCapture::Messages() const { return Texts(Engine::LogLevel::Message); }
+std::vector<std::string> LogCapture::Warnings() const {
+    return Texts(Engine::LogLevel::Warning);
+}
+std::vector<std::string> LogCapture::Errors() const {
+    return Texts(Engine::LogLevel::Error);
+}
+std::vector<std::string> LogCapture::Messages() const {
+    return Texts(Engine::LogLevel::Message);
+}
 
 bool LogCapture::Contains(Engine::LogLevel level, const std::string& text) const {
     for (const auto& entry : entries) {

@@ -63,7 +63,9 @@ void Log::RemoveObserver(int id) {
     }
 }
 
-void Log::SetEchoToStandardError(bool echo) { State().echo = echo; }
+void Log::SetEchoToStandardError(bool echo) {
+    State().echo = echo;
+}
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {

@@ -23,7 +23,9 @@ struct Rect {
     [[nodiscard]] constexpr glm::vec2 max() const { return {x + width, y + height}; }
     [[nodiscard]] constexpr glm::vec2 position() const { return {x, y}; }
     [[nodiscard]] constexpr glm::vec2 size() const { return {width, height}; }
-    [[nodiscard]] constexpr glm::vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    [[nodiscard]] constexpr glm::vec2 center() const {
+        return {x + width * 0.5f, y + height * 0.5f};
+    }
 
     // Includes the left and bottom edges, excludes the right and top edges.
     [[nodiscard]] constexpr bool Contains(glm::vec2 p) const {
@@ -33,7 +35,9 @@ struct Rect {
     [[nodiscard]] constexpr bool Overlaps(const Rect& o) const {
         return o.xMax() > xMin() && o.xMin() < xMax() && o.yMax() > yMin() && o.yMin() < yMax();
     }
-    [[nodiscard]] constexpr Rect MovedBy(glm::vec2 d) const { return {x + d.x, y + d.y, width, height}; }
+    [[nodiscard]] constexpr Rect MovedBy(glm::vec2 d) const {
+        return {x + d.x, y + d.y, width, height};
+    }
 
     constexpr bool operator==(const Rect&) const = default;
 };

@@ -6,10 +6,10 @@
 
 #include "platform/reflect/FieldVisitor.h"
 
-#define KORVAN_ENUM_TABLE(EnumType, ...)                                                   \
-    inline const ::Engine::EnumTable& EnumTableOf(EnumType) {                              \
-        static const ::Engine::EnumEntry entries[] = {__VA_ARGS__};                        \
-        static const ::Engine::EnumTable table{#EnumType, entries,                         \
-                                               sizeof(entries) / sizeof(entries[0])};      \
-        return table;                                                                      \
+#define KORVAN_ENUM_TABLE(EnumType, ...)                                              \
+    inline const ::Engine::EnumTable& EnumTableOf(EnumType) {                         \
+        static const ::Engine::EnumEntry entries[] = {__VA_ARGS__};                   \
+        static const ::Engine::EnumTable table{#EnumType, entries,                    \
+                                               sizeof(entries) / sizeof(entries[0])}; \
+        return table;                                                                 \
     }

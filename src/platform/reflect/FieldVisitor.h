@@ -91,8 +91,9 @@ namespace detail {
 template <class T, class = void>
 struct IsRecord : std::false_type {};
 template <class T>
-struct IsRecord<T, std::void_t<decltype(std::declval<T&>().VisitFields(
-                       std::declval<FieldVisitor&>()))>> : std::true_type {};
+struct IsRecord<
+    T, std::void_t<decltype(std::declval<T&>().VisitFields(std::declval<FieldVisitor&>()))>>
+    : std::true_type {};
 
 template <class T>
 struct IsRefType : std::is_base_of<RefBase, T> {};

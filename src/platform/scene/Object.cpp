@@ -4,9 +4,13 @@
 
 namespace Engine {
 
-Object::Object() : liveness(std::make_shared<detail::Liveness>()) { liveness->target = this; }
+Object::Object() : liveness(std::make_shared<detail::Liveness>()) {
+    liveness->target = this;
+}
 
-Object::~Object() { Invalidate(); }
+Object::~Object() {
+    Invalidate();
+}
 
 void Object::VisitFields(FieldVisitor&) {}
 

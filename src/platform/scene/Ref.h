@@ -77,10 +77,9 @@ private:
 
 template <class T>
 const RefType& Ref<T>::Type() {
-    static const RefType type{
-        T::kTypeName, [](const Object* candidate) {
-            return dynamic_cast<const T*>(candidate) != nullptr;
-        }};
+    static const RefType type{T::kTypeName, [](const Object* candidate) {
+                                  return dynamic_cast<const T*>(candidate) != nullptr;
+                              }};
     return type;
 }
 

@@ -1,0 +1,13 @@
+// The engine layer's reflected types, registered by name for authored data.
+
+#include "platform/reflect/TypeRegistry.h"
+#include "platform/scene/SceneObject.h"
+
+namespace Engine {
+
+void RegisterPlatformTypes() {
+    TypeRegistry& registry = TypeRegistry::Instance();
+    registry.Register<SceneObject>();
+}
+
+}  // namespace Engine

@@ -1,0 +1,191 @@
+#pragma once
+// The scene: owns the root objects, runs frames in the documented phase order and carries out
+// deferred destroys. Tests step frames by hand with RunFrame(delta).
+//
+// Frame order: input, first-frame hooks, physics steps (fixed 0.02 s, catching up with elapsed
+// time; each step runs the physics-step hooks, then the physics-step systems such as overlap
+// notifications), per-frame hooks, tasks, late hooks, UI layout and tweens, render, deferred
+// destroys. Within a phase, creation order.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
+
+namespace Engine {
+
+enum class SystemPhase { Input, PhysicsStep, Tasks, Ui, Render };
+
+enum class FramePhase {
+    Idle,
+    Input,
+    FirstFrame,
+    Physics,
+    Frame,
+    Tasks,
+    LateFrame,
+    Ui,
+    Render,
+    Destroy
+};
+
+// Per-world services (physics, tasks, input, rendering) owned by the world and created on first
+// use with World::GetExtension<T>(); they outlive every scene object of the world.
+class WorldExtension {
+public:
+    virtual ~WorldExtension() = default;
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // A new object, a root of this world or a child of `parent` (which must be in this world).
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    // Takes a detached tree into this world and runs the hooks of its active part.
+    SceneObject& Adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent = nullptr);
+    // Copies `source` (a template or a scene object, with every component and authored field);
+    // references into the copied tree point at the copies, all others are kept. No hook runs
+    // until the copy is complete; then the created hooks of its active part run in tree order.
+    SceneObject& Instantiate(const SceneObject& source, SceneObject* parent = nullptr);
+
+    // Deferred to the end of the frame (or of the next frame when called outside one). The
+    // target keeps working until then.
+    void Destroy(SceneObject& object);
+    void Destroy(Component& component);
+    void DestroyImmediate(SceneObject& object);
+    void DestroyImmediate(Component& component);
+
+    void RunFrame(double deltaSeconds);
+
+    [[nodiscard]] double GetTime() const { return time; }
+    [[nodiscard]] double GetDeltaTime() const { return deltaTime; }
+    [[nodiscard]] long GetFrameCount() const { return frameCount; }
+    [[nodiscard]] FramePhase GetPhase() const { return phase; }
+    [[nodiscard]] static constexpr double FixedDeltaTime() { return 0.02; }
+    // Physics catches up at most this many steps per frame, so a long stall cannot snowball.
+    static constexpr int kMaxPhysicsStepsPerFrame = 10;
+
+    [[nodiscard]] std::size_t GetRootCount() const { return roots.size(); }
+    [[nodiscard]] SceneObject& GetRoot(std::size_t index) const { return *roots[index]; }
+    // A root by name, or a path from a root: "Room/Walls/North".
+    [[nodiscard]] SceneObject* Find(std::string_view path) const;
+
+    // Every live component of type T in creation order; only active and enabled ones unless
+    // `includeInactive` is set.
+    template <class T>
+    [[nodiscard]] std::vector<T*> FindAll(bool includeInactive = false) const;
+    template <class T>
+    [[nodiscard]] T* FindFirst(bool includeInactive = false) const;
+
+    using System = std::function<void(World&)>;
+    int AddSystem(SystemPhase phase, System system);
+    void RemoveSystem(int id);
+
+    template <class T>
+    T& GetExtension();
+    template <class T>
+    [[nodiscard]] T* FindExtension() const;
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    void RegisterTree(SceneObject& root);
+    void Register(Component& component);
+    void Unregister(Component& component);
+    // Brings the hooks of every component in the subtree in line with its activation.
+    void RefreshActivation(SceneObject& root);
+    void RefreshComponent(Component& component);
+    void DestroyNow(SceneObject& object);
+    void DestroyNow(Component& component);
+    void RunDestroyPass();
+    void RunFirstFrameHooks();
+    void RunPhysicsSteps(double deltaSeconds);
+    void RunSystems(SystemPhase phase);
+    template <class F>
+    void ForEachLiveComponent(F&& call);
+    void CompactComponents();
+
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    // Creation order; destroyed entries are cleared and compacted at the end of the frame.
+    std::vector<Component*> components;
+    std::vector<RefBase> firstFramePending;
+    std::vector<RefBase> destroyQueue;
+    struct SystemEntry {
+        int id;
+        SystemPhase phase;
+        System run;
+    };
+    std::vector<SystemEntry> systems;
+    int nextSystemId = 1;
+    std::vector<std::pair<std::type_index, std::unique_ptr<WorldExtension>>> extensions;
+
+    double time = 0;
+    double deltaTime = 0;
+    double physicsAccumulator = 0;
+    long frameCount = 0;
+    FramePhase phase = FramePhase::Idle;
+    bool tearingDown = false;
+};
+
+template <class T>
+std::vector<T*> World::FindAll(bool includeInactive) const {
+    std::vector<T*> found;
+    for (Component* component : components) {
+        if (component == nullptr || component->destroying)
+            continue;
+        if (!includeInactive && !component->IsActiveAndEnabled())
+            continue;
+        if (auto* typed = dynamic_cast<T*>(component)) {
+            found.push_back(typed);
+        }
+    }
+    return found;
+}
+
+template <class T>
+T* World::FindFirst(bool includeInactive) const {
+    for (Component* component : components) {
+        if (component == nullptr || component->destroying)
+            continue;
+        if (!includeInactive && !component->IsActiveAndEnabled())
+            continue;
+        if (auto* typed = dynamic_cast<T*>(component)) {
+            return typed;
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+T& World::GetExtension() {
+    if (T* existing = FindExtension<T>()) {
+        return *existing;
+    }
+    auto created = std::make_unique<T>(*this);
+    T& result = *created;
+    extensions.emplace_back(std::type_index(typeid(T)), std::move(created));
+    return result;
+}
+
+template <class T>
+T* World::FindExtension() const {
+    for (const auto& [type, extension] : extensions) {
+        if (type == std::type_index(typeid(T))) {
+            return static_cast<T*>(extension.get());
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace Engine

@@ -1,0 +1,192 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/scene/World.h"
+#include "support/HookRecorder.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+using Engine::SceneObject;
+using Engine::World;
+using ::testing::ElementsAre;
+using Testing::HookRecorder;
+using ::testing::IsEmpty;
+
+class SceneHooksTest : public ::testing::Test {
+protected:
+    HookRecorder& Record(SceneObject& object, const std::string& tag) {
+        auto recorder = std::make_unique<HookRecorder>();
+        recorder->tag = tag;
+        recorder->journal = &journal;
+        return static_cast<HookRecorder&>(object.AddComponent(std::move(recorder)));
+    }
+    // Only the hooks of the given kinds, to keep expectations readable.
+    std::vector<std::string> Take() {
+        std::vector<std::string> taken = std::move(journal);
+        journal.clear();
+        return taken;
+    }
+
+    World world;
+    std::vector<std::string> journal;
+};
+
+TEST_F(SceneHooksTest, AddingToActiveObjectRunsCreateThenEnableAtOnceAndFirstFrameNextFrame) {
+    SceneObject& root = world.CreateObject("root");
+    Record(root, "a");
+    EXPECT_THAT(Take(), ElementsAre("a.Create", "a.Enable"));
+    world.RunFrame(0.01);
+    EXPECT_THAT(Take(), ElementsAre("a.FirstFrame", "a.Frame", "a.LateFrame"));
+    world.RunFrame(0.01);  // 0.02 s in all: the first fixed step comes before the frame hooks
+    EXPECT_THAT(Take(), ElementsAre("a.PhysicsStep", "a.Frame", "a.LateFrame"));
+}
+
+TEST_F(SceneHooksTest, InactiveTreeOwesCreateUntilActivatedAndDeactivationDisablesSubtree) {
+    SceneObject& root = world.CreateObject("root");
+    root.SetActive(false);
+    SceneObject& child = root.CreateChild("child");
+    Record(root, "root");
+    Record(child, "child");
+    world.RunFrame(0.0);
+    EXPECT_THAT(Take(), IsEmpty());
+
+    root.SetActive(true);
+    EXPECT_THAT(Take(), ElementsAre("root.Create", "root.Enable", "child.Create", "child.Enable"));
+
+    root.SetActive(false);
+    EXPECT_THAT(Take(), ElementsAre("root.Disable", "child.Disable"));
+    root.SetActive(true);
+    EXPECT_THAT(Take(), ElementsAre("root.Enable", "child.Enable"));
+
+    // The first frame still comes once, on the next frame.
+    world.RunFrame(0.0);
+    EXPECT_THAT(Take(), ElementsAre("root.FirstFrame", "child.FirstFrame", "root.Frame",
+                                    "child.Frame", "root.LateFrame", "child.LateFrame"));
+}
+
+TEST_F(SceneHooksTest, DisabledComponentIsCreatedButNotEnabled) {
+    SceneObject& root = world.CreateObject("root");
+    root.SetActive(false);
+    HookRecorder& recorder = Record(root, "a");
+    recorder.SetEnabled(false);
+    root.SetActive(true);
+    EXPECT_THAT(Take(), ElementsAre("a.Create"));
+    world.RunFrame(0.0);
+    EXPECT_THAT(Take(), IsEmpty());
+    recorder.SetEnabled(true);
+    world.RunFrame(0.0);
+    EXPECT_THAT(Take(), ElementsAre("a.Enable", "a.FirstFrame", "a.Frame", "a.LateFrame"));
+}
+
+TEST_F(SceneHooksTest, DestroyIsDeferredToEndOfFrameDisablingThenDestroyingChildrenFirst) {
+    SceneObject& root = world.CreateObject("root");
+    SceneObject& child = root.CreateChild("child");
+    Record(root, "root");
+    HookRecorder& childRecorder = Record(child, "child");
+    SceneObject& never = root.CreateChild("never");
+    never.SetActive(false);
+    Record(never, "never");  // never created, so never destroyed
+    world.RunFrame(0.01);
+    Take();
+
+    Engine::Ref<HookRecorder> childRef = &childRecorder;
+    world.Destroy(root);
+    EXPECT_TRUE(childRef);  // still there until the end of the frame
+    world.RunFrame(0.01);
+    EXPECT_THAT(Take(),
+                ElementsAre("root.PhysicsStep", "child.PhysicsStep", "root.Frame", "child.Frame",
+                            "root.LateFrame", "child.LateFrame", "root.Disable", "child.Disable",
+                            "child.Destroy", "root.Destroy"));
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(world.GetRootCount(), 0u);
+}
+
+TEST_F(SceneHooksTest, DestroysRequestedWhileDestroyingRunInTheSamePass) {
+    SceneObject& a = world.CreateObject("a");
+    SceneObject& b = world.CreateObject("b");
+    SceneObject& c = world.CreateObject("c");
+    Record(a, "a").onHook = [&](HookRecorder&, const char* hook) {
+        if (std::string(hook) == "Destroy")
+            world.Destroy(b);
+    };
+    Record(b, "b").onHook = [&](HookRecorder&, const char* hook) {
+        if (std::string(hook) == "Destroy")
+            world.Destroy(c);
+    };
+    Record(c, "c");
+    world.Destroy(a);
+    world.RunFrame(0.0);
+    std::vector<std::string> destroys;
+    for (const auto& line : Take()) {
+        if (line.find(".Destroy") != std::string::npos)
+            destroys.push_back(line);
+    }
+    EXPECT_THAT(destroys, ElementsAre("a.Destroy", "b.Destroy", "c.Destroy"));
+    EXPECT_EQ(world.GetRootCount(), 0u);
+}
+
+TEST_F(SceneHooksTest, ImmediateDestroyInsideAFrameHookIsSafeForLaterComponents) {
+    SceneObject& a = world.CreateObject("a");
+    SceneObject& b = world.CreateObject("b");
+    Record(a, "a").onHook = [&](HookRecorder&, const char* hook) {
+        if (std::string(hook) == "Frame")
+            world.DestroyImmediate(b);
+    };
+    Record(b, "b");
+    world.RunFrame(0.0);
+    const auto lines = Take();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "b.Frame"), 0);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "b.Destroy"), 1);
+}
+
+TEST_F(SceneHooksTest, PhysicsCatchesUpInFixedStepsAndObjectsCreatedInAFrameWaitForTheNext) {
+    SceneObject& root = world.CreateObject("root");
+    int steps = 0;
+    Record(root, "a").onHook = [&](HookRecorder& self, const char* hook) {
+        const std::string h = hook;
+        if (h == "PhysicsStep")
+            ++steps;
+        if (h == "FirstFrame") {
+            self.GetObject().CreateChild("late");
+        }
+    };
+    world.RunFrame(0.1);  // five fixed steps
+    EXPECT_EQ(steps, 5);
+    world.RunFrame(0.03);
+    world.RunFrame(0.01);  // 0.04 s in all: two more
+    EXPECT_EQ(steps, 7);
+}
+
+TEST_F(SceneHooksTest, ReparentingUnderInactiveParentDisablesAndRefusesCycles) {
+    SceneObject& a = world.CreateObject("a");
+    SceneObject& b = world.CreateObject("b");
+    SceneObject& child = a.CreateChild("child");
+    b.SetActive(false);
+    Record(child, "child");
+    Take();
+    EXPECT_TRUE(child.SetParent(&b));
+    EXPECT_THAT(Take(), ElementsAre("child.Disable"));
+
+    Testing::LogCapture log;
+    EXPECT_FALSE(a.SetParent(&a));
+    SceneObject& grandchild = b.CreateChild("x").CreateChild("y");
+    EXPECT_FALSE(b.SetParent(&grandchild));
+    const std::string cycle =
+        "SceneObject::SetParent(): the new parent is this object or one of its descendants";
+    EXPECT_THAT(log.Errors(), ElementsAre(cycle, cycle));
+}
+
+TEST_F(SceneHooksTest, ReparentingKeepsWorldPose) {
+    SceneObject& a = world.CreateObject("a");
+    a.transform.localPosition = {1, 2, 3};
+    a.transform.localScale = {2, 2, 2};
+    SceneObject& b = world.CreateObject("b");
+    b.transform.localPosition = {5, 0, 0};
+    b.SetParent(&a);
+    EXPECT_NEAR(b.transform.GetPosition().x, 5, 1e-5);
+    EXPECT_NEAR(b.transform.localPosition.x, 2, 1e-5);
+    EXPECT_NEAR(b.transform.localScale.x, 0.5, 1e-5);
+}
+
+}  // namespace
