@@ -1,0 +1,17 @@
+#pragma once
+// Where a frame's input comes from: the window, or a script for tests and the headless robot.
+
+namespace Engine {
+
+class InputState;
+
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+
+    // Called once per frame, at its start: clears the per-frame flags of `state` (through
+    // InputState::BeginFrame) and applies the events of this frame in the order they happened.
+    virtual void Poll(InputState& state, double deltaSeconds) = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,177 @@
+#include "platform/input/ScriptedInput.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "platform/input/InputState.h"
+#include "platform/log/Log.h"
+
+namespace Engine {
+namespace {
+
+std::string FormatNumber(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+}  // namespace
+
+void ScriptedInput::MoveTo(float x, float y) {
+    pending.push_back(Event{EventKind::MoveTo, 0, Key::A, {x, y}});
+}
+
+void ScriptedInput::Press(int button) {
+    if (IsButton(button, "Press")) {
+        pending.push_back(Event{EventKind::Press, button, Key::A, {0, 0}});
+    }
+}
+
+void ScriptedInput::Release(int button) {
+    if (IsButton(button, "Release")) {
+        pending.push_back(Event{EventKind::Release, button, Key::A, {0, 0}});
+    }
+}
+
+void ScriptedInput::Wheel(float dx, float dy) {
+    pending.push_back(Event{EventKind::Wheel, 0, Key::A, {dx, dy}});
+}
+
+void ScriptedInput::KeyDown(Key key) {
+    pending.push_back(Event{EventKind::KeyDown, 0, key, {0, 0}});
+}
+
+void ScriptedInput::KeyUp(Key key) {
+    pending.push_back(Event{EventKind::KeyUp, 0, key, {0, 0}});
+}
+
+void ScriptedInput::TouchBegin(int fingerId, glm::vec2 position) {
+    if (IsFingerDown(fingerId)) {
+        Log::Error("ScriptedInput::TouchBegin(): finger " + std::to_string(fingerId) +
+                   " is already down; end it with TouchEnd first");
+        return;
+    }
+    fingersDown.push_back(fingerId);
+    pending.push_back(Event{EventKind::TouchBegin, fingerId, Key::A, position});
+}
+
+void ScriptedInput::TouchMove(int fingerId, glm::vec2 position) {
+    if (CheckFingerDown(fingerId, "TouchMove")) {
+        pending.push_back(Event{EventKind::TouchMove, fingerId, Key::A, position});
+    }
+}
+
+void ScriptedInput::TouchEnd(int fingerId, glm::vec2 position) {
+    if (CheckFingerDown(fingerId, "TouchEnd")) {
+        SetFingerUp(fingerId);
+        pending.push_back(Event{EventKind::TouchEnd, fingerId, Key::A, position});
+    }
+}
+
+void ScriptedInput::TouchCancel(int fingerId) {
+    if (CheckFingerDown(fingerId, "TouchCancel")) {
+        SetFingerUp(fingerId);
+        pending.push_back(Event{EventKind::TouchCancel, fingerId, Key::A, {0, 0}});
+    }
+}
+
+void ScriptedInput::SetDpi(float dotsPerInch) {
+    if (!(dotsPerInch >= 0)) {
+        Log::Error(
+            "ScriptedInput::SetDpi(): the density must be 0 (unknown) or more dots per inch (got " +
+            FormatNumber(dotsPerInch) + ")");
+        return;
+    }
+    pending.push_back(Event{EventKind::SetDpi, 0, Key::A, {dotsPerInch, 0}});
+}
+
+void ScriptedInput::SetScreenSize(int width, int height) {
+    if (width < 0 || height < 0) {
+        Log::Error("ScriptedInput::SetScreenSize(): the size must not be negative (got " +
+                   std::to_string(width) + " x " + std::to_string(height) + ")");
+        return;
+    }
+    pending.push_back(Event{EventKind::SetScreenSize,
+                            0,
+                            Key::A,
+                            {static_cast<float>(width), static_cast<float>(height)}});
+}
+
+void ScriptedInput::Poll(InputState& state, double deltaSeconds) {
+    state.BeginFrame(deltaSeconds);
+    for (const Event& event : pending) {
+        Apply(event, state);
+    }
+    pending.clear();
+}
+
+void ScriptedInput::Apply(const Event& event, InputState& state) {
+    switch (event.kind) {
+        case EventKind::MoveTo:
+            state.MovePointer(event.value);
+            break;
+        case EventKind::Press:
+            state.PressButton(event.index);
+            break;
+        case EventKind::Release:
+            state.ReleaseButton(event.index);
+            break;
+        case EventKind::Wheel:
+            state.AddWheel(event.value);
+            break;
+        case EventKind::KeyDown:
+            state.PressKey(event.key);
+            break;
+        case EventKind::KeyUp:
+            state.ReleaseKey(event.key);
+            break;
+        case EventKind::TouchBegin:
+            (void)state.BeginTouch(event.index, event.value);
+            break;
+        case EventKind::TouchMove:
+            (void)state.MoveTouch(event.index, event.value);
+            break;
+        case EventKind::TouchEnd:
+            (void)state.EndTouch(event.index, event.value);
+            break;
+        case EventKind::TouchCancel:
+            (void)state.CancelTouch(event.index);
+            break;
+        case EventKind::SetDpi:
+            state.SetDpi(event.value.x);
+            break;
+        case EventKind::SetScreenSize:
+            state.SetScreenSize({static_cast<int>(event.value.x), static_cast<int>(event.value.y)});
+            break;
+    }
+}
+
+bool ScriptedInput::IsButton(int button, const char* method) {
+    if (button >= 0 && button < InputState::kButtonCount) {
+        return true;
+    }
+    Log::Error(std::string("ScriptedInput::") + method + "(): button " + std::to_string(button) +
+               " does not exist; use 0 (primary), 1 (secondary) or 2 (middle)");
+    return false;
+}
+
+bool ScriptedInput::IsFingerDown(int fingerId) const {
+    return std::find(fingersDown.begin(), fingersDown.end(), fingerId) != fingersDown.end();
+}
+
+bool ScriptedInput::CheckFingerDown(int fingerId, const char* method) const {
+    if (IsFingerDown(fingerId)) {
+        return true;
+    }
+    Log::Error(std::string("ScriptedInput::") + method + "(): finger " + std::to_string(fingerId) +
+               " is not down; begin it with TouchBegin first");
+    return false;
+}
+
+void ScriptedInput::SetFingerUp(int fingerId) {
+    fingersDown.erase(std::remove(fingersDown.begin(), fingersDown.end(), fingerId),
+                      fingersDown.end());
+}
+
+}  // namespace Engine

@@ -1,0 +1,74 @@
+#pragma once
+// An input source driven by code: tests and the headless robot queue the events of the next
+// frame, and the next Poll applies them in order. Held buttons, keys and fingers carry over.
+//
+//     input.MoveTo(100, 200);
+//     input.Press(0);
+//     input.Release(0);   // down and up in the same frame: a click
+//     world.RunFrame(0.016);
+
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/input/InputSource.h"
+#include "platform/input/Key.h"
+
+namespace Engine {
+
+class ScriptedInput : public InputSource {
+public:
+    void MoveTo(float x, float y);
+    void Press(int button);
+    void Release(int button);
+    void Wheel(float dx, float dy);
+    void KeyDown(Key key);
+    void KeyUp(Key key);
+    void TouchBegin(int fingerId, glm::vec2 position);
+    void TouchMove(int fingerId, glm::vec2 position);
+    void TouchEnd(int fingerId, glm::vec2 position);
+    // The system took the finger away (an incoming call, say); button 0 still goes up.
+    void TouchCancel(int fingerId);
+    void SetDpi(float dotsPerInch);
+    void SetScreenSize(int width, int height);
+
+    void Poll(InputState& state, double deltaSeconds) override;
+
+    // Events waiting for the next Poll.
+    [[nodiscard]] std::size_t GetPendingCount() const { return pending.size(); }
+
+private:
+    enum class EventKind {
+        MoveTo,
+        Press,
+        Release,
+        Wheel,
+        KeyDown,
+        KeyUp,
+        TouchBegin,
+        TouchMove,
+        TouchEnd,
+        TouchCancel,
+        SetDpi,
+        SetScreenSize
+    };
+    struct Event {
+        EventKind kind = EventKind::MoveTo;
+        int index = 0;  // button or finger
+        Key key = Key::A;
+        glm::vec2 value{0, 0};
+    };
+
+    [[nodiscard]] static bool IsButton(int button, const char* method);
+    [[nodiscard]] bool IsFingerDown(int fingerId) const;
+    [[nodiscard]] bool CheckFingerDown(int fingerId, const char* method) const;
+    void SetFingerUp(int fingerId);
+    static void Apply(const Event& event, InputState& state);
+
+    std::vector<Event> pending;
+    // Fingers down once the queued events are applied, so that misordered touches are reported
+    // where they are queued.
+    std::vector<int> fingersDown;
+};
+
+}  // namespace Engine
