@@ -15,6 +15,14 @@ struct Rect {
     constexpr Rect(float x_, float y_, float width_, float height_)
         : x(x_), y(y_), width(width_), height(height_) {}
 
+    [[nodiscard]] static constexpr Rect MinMaxRect(float xMin_, float yMin_, float xMax_,
+                                                   float yMax_) {
+        return {xMin_, yMin_, xMax_ - xMin_, yMax_ - yMin_};
+    }
+    constexpr void Set(float x_, float y_, float width_, float height_) {
+        *this = Rect(x_, y_, width_, height_);
+    }
+
     [[nodiscard]] constexpr float xMin() const { return x; }
     [[nodiscard]] constexpr float yMin() const { return y; }
     [[nodiscard]] constexpr float xMax() const { return x + width; }

@@ -28,8 +28,9 @@ protected:
         return taken;
     }
 
-    World world;
+    // Declared before the world: the world's teardown still writes disable and destroy hooks.
     std::vector<std::string> journal;
+    World world;
 };
 
 TEST_F(SceneHooksTest, AddingToActiveObjectRunsCreateThenEnableAtOnceAndFirstFrameNextFrame) {
