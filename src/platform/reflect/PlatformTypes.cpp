@@ -1,6 +1,7 @@
 // The engine layer's reflected types, registered by name for authored data.
 
 #include "platform/reflect/TypeRegistry.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Engine {
@@ -8,6 +9,7 @@ namespace Engine {
 void RegisterPlatformTypes() {
     TypeRegistry& registry = TypeRegistry::Instance();
     registry.Register<SceneObject>();
+    RegisterRenderTypes();
 }
 
 }  // namespace Engine
