@@ -1,5 +1,6 @@
 // The engine layer's reflected types, registered by name for authored data.
 
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/SceneObject.h"
@@ -9,6 +10,7 @@ namespace Engine {
 void RegisterPlatformTypes() {
     TypeRegistry& registry = TypeRegistry::Instance();
     registry.Register<SceneObject>();
+    RegisterPhysicsTypes();
     RegisterRenderTypes();
 }
 
