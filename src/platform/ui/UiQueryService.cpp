@@ -19,8 +19,12 @@ UiQueryService::NoUi& UiQueryService::Default() {
 
 UiQueryService::UiQueryService(World&) : current(&Default()) {}
 
-UiQueries& UiQueryService::Of(World& world) { return world.GetExtension<UiQueryService>().Get(); }
+UiQueries& UiQueryService::Of(World& world) {
+    return world.GetExtension<UiQueryService>().Get();
+}
 
-void UiQueryService::Install(UiQueries* queries) { current = queries ? queries : &Default(); }
+void UiQueryService::Install(UiQueries* queries) {
+    current = queries ? queries : &Default();
+}
 
 }  // namespace Engine

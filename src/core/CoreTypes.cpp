@@ -1,0 +1,14 @@
+#include "core/CoreTypes.h"
+
+#include "platform/reflect/TypeRegistry.h"
+
+namespace StandardConfigurator {
+
+void RegisterCoreTypes() {
+    Engine::RegisterPlatformTypes();
+    RegisterProductTypes();
+    RegisterSurfaceTypes();
+    RegisterSnapTypes();
+}
+
+}  // namespace StandardConfigurator

@@ -1,0 +1,37 @@
+#pragma once
+// A product-menu entry that creates its product once the pointer drags out of the menu, and
+// hands the ongoing press to the new product so the same gesture drags it.
+
+#include "core/Fwd.h"
+#include "core/IClickable.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/ui/DragScrollView.h"
+
+namespace StandardConfigurator {
+
+class ProductSpawner : public Engine::Component, public IClickable {
+    KORVAN_OBJECT(ProductSpawner, Engine::Component)
+public:
+    void VisitFields(Engine::FieldVisitor& visitor) override;
+
+    // The template to create.
+    Engine::Ref<Draggable> draggable;
+    // The new product's press goes to every clickable in its hierarchy, not just its draggable.
+    bool notifyChildren = false;
+    // A product has been created during the current press.
+    bool spawned = false;
+    // The entry's scroll-drag forwarder, fetched when created (may be absent).
+    Engine::Ref<Engine::DragScrollView> scrollViewDragger;
+
+    void OnPress(bool isDown) override;
+    void OnDrag() override;
+    void OnClick() override {}
+    // Creates the product and hands it the press; returns the new product's draggable.
+    virtual Draggable* Spawn();
+
+protected:
+    void OnCreate() override;
+};
+
+}  // namespace StandardConfigurator

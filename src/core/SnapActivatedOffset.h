@@ -1,0 +1,26 @@
+#pragma once
+// Moves its object between two local positions depending on whether any of its snap points is
+// occupied.
+
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "core/Fwd.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+
+class SnapActivatedOffset : public Engine::Component {
+    KORVAN_OBJECT(SnapActivatedOffset, Engine::Component)
+public:
+    void VisitFields(Engine::FieldVisitor& visitor) override;
+
+    std::vector<Engine::Ref<StandardConfigurator::SnapPoint>> points;
+    glm::vec3 inactive{0, 0, 0};
+    glm::vec3 active{0, 0, 0};
+
+    void Evaluate();
+
+protected:
+    void OnFirstFrame() override;
+};

@@ -1,0 +1,22 @@
+#pragma once
+// A snap module moved from one snap point to another (either may be none).
+
+#include "core/Fwd.h"
+#include "platform/scene/Ref.h"
+#include "undo/Command.h"
+
+namespace StandardConfigurator {
+
+class SetSnapCommand : public Command {
+public:
+    SetSnapCommand(DraggableSnap& snap, SnapPoint* from, SnapPoint* to);
+
+    void Undo() override;
+    void Redo() override;
+
+    Engine::Ref<DraggableSnap> snap;
+    Engine::Ref<SnapPoint> from;
+    Engine::Ref<SnapPoint> to;
+};
+
+}  // namespace StandardConfigurator
