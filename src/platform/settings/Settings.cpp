@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/codec/JsonKind.h"
+
 namespace Engine {
 
 namespace {
@@ -53,27 +55,6 @@ const SettingKey* FindKey(std::string_view key) {
 // Environment values need not be UTF-8; a broken byte shows as U+FFFD rather than throwing.
 std::string Quote(std::string_view text) {
     return Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-// Names the kind of a JSON value without showing it: the value may be a misplaced secret.
-std::string JsonKind(const Json& value) {
-    switch (value.type()) {
-        case Json::value_t::string:
-            return "a string";
-        case Json::value_t::boolean:
-            return "a boolean";
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned:
-            return "an integer";
-        case Json::value_t::number_float:
-            return "a fractional number";
-        case Json::value_t::object:
-            return "an object";
-        case Json::value_t::array:
-            return "an array";
-        default:
-            return "null";
-    }
 }
 
 std::string WholeNumberRange() {

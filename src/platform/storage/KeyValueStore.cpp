@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/codec/JsonKind.h"
+
 #include "platform/log/Log.h"
 
 namespace Engine {
@@ -26,26 +28,6 @@ std::string ErrnoText(int error) {
 
 std::string Quoted(const std::filesystem::path& path) {
     return "\"" + path.string() + "\"";
-}
-
-std::string JsonKind(const Json& value) {
-    switch (value.type()) {
-        case Json::value_t::string:
-            return "a text";
-        case Json::value_t::boolean:
-            return "a bool";
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned:
-            return "an integer";
-        case Json::value_t::number_float:
-            return "a fractional number";
-        case Json::value_t::object:
-            return "an object";
-        case Json::value_t::array:
-            return "an array";
-        default:
-            return "null";
-    }
 }
 
 // Empty when `text` holds the whole file, else the reason it could not be read.
@@ -247,7 +229,7 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view fall
         return std::string(fallback);
     }
     if (!found->is_string()) {
-        WarnMismatch("GetString", key, "a text", *found);
+        WarnMismatch("GetString", key, "a string", *found);
         return std::string(fallback);
     }
     return found->get<std::string>();
@@ -259,7 +241,7 @@ bool KeyValueStore::GetBool(std::string_view key, bool fallback) const {
         return fallback;
     }
     if (!found->is_boolean()) {
-        WarnMismatch("GetBool", key, "a bool", *found);
+        WarnMismatch("GetBool", key, "a boolean", *found);
         return fallback;
     }
     return found->get<bool>();

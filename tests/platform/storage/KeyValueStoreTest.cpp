@@ -97,15 +97,15 @@ TEST_F(KeyValueStoreTest, AValueOfAnotherTypeGivesTheFallbackWithAWarning) {
     EXPECT_EQ(store.GetFloat("n"), 7.0f) << "an integer is a number";
     EXPECT_EQ(log.Warnings(),
               (std::vector<std::string>{
-                  "KeyValueStore::GetInt(): \"korvan_countryID\" holds a text, not an int; "
+                  "KeyValueStore::GetInt(): \"korvan_countryID\" holds a string, not an int; "
                   "returning the fallback value",
                   "KeyValueStore::GetInt(): \"big\" holds 3000000000, which does not fit an int; "
                   "returning the fallback value",
                   "KeyValueStore::GetInt(): \"ratio\" holds a fractional number, not an int; "
                   "returning the fallback value",
-                  "KeyValueStore::GetBool(): \"flag\" holds an integer, not a bool; returning "
+                  "KeyValueStore::GetBool(): \"flag\" holds an integer, not a boolean; returning "
                   "the fallback value",
-                  "KeyValueStore::GetString(): \"n\" holds an integer, not a text; returning the "
+                  "KeyValueStore::GetString(): \"n\" holds an integer, not a string; returning the "
                   "fallback value"}));
 }
 
