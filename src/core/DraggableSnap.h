@@ -6,14 +6,18 @@
 #include <limits>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "core/Draggable.h"
 #include "platform/physics/LayerMask.h"
 
 namespace Engine {
 class Camera;
-}
+class Collider;
+class SceneObject;
+}  // namespace Engine
 
 namespace StandardConfigurator {
 
@@ -54,8 +58,48 @@ public:
                                                      const std::vector<SnapPoint*>& points,
                                                      float& distance);
 
+protected:
+    // A module that goes away frees its point, so the point's proxies and listeners hear of it.
+    void OnDestroy() override;
+
 private:
+    // The module's colliders in its own local frame, captured once per search and placed at
+    // each candidate in turn.
+    struct LocalBox {
+        glm::vec3 center{0.0f};
+        glm::vec3 halfExtents{0.0f};
+        glm::quat orientation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    struct LocalCapsule {
+        glm::vec3 point0{0.0f};
+        glm::vec3 point1{0.0f};
+        float radius = 0.0f;
+    };
+    struct ObstructionShapes {
+        std::vector<LocalBox> boxes;
+        std::vector<LocalCapsule> capsules;
+    };
+    struct Candidate {
+        SnapPoint* point = nullptr;
+        float distance = 0.0f;
+    };
+
+    void CaptureObstructionShapes();
+    void CaptureCollidersOf(Engine::SceneObject& node);
+    [[nodiscard]] bool PassesObstructionTest(SnapPoint& candidate);
+    [[nodiscard]] bool AllHarmless(const std::vector<Engine::Collider*>& colliders,
+                                   const SnapPoint& candidate);
+    // The point this module sits on when that point keeps it fixed to its parent.
+    [[nodiscard]] SnapPoint* LockedPoint() const;
+    void HandPressToParent(SnapPoint& locked);
+    void FloatOverSurface(Engine::Camera* camera);
+    [[nodiscard]] bool BelongsToThisModule(const Engine::SceneObject& object) const;
+    void PlaceAt(const SnapPoint& target);
+
     Engine::LayerMask cachedMask = Engine::kAllLayers;
+    // Reused between searches so a drag frame does not allocate.
+    ObstructionShapes shapes;
+    std::vector<Candidate> candidates;
 };
 
 }  // namespace StandardConfigurator

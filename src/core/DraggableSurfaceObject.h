@@ -3,9 +3,13 @@
 // surfaces it accepts, snaps it against its neighbours, keeps it inside the surface and reverts
 // an invalid drop.
 
+#include <optional>
+#include <vector>
+
 #include <glm/vec2.hpp>
 
 #include "core/Draggable.h"
+#include "platform/math/Ray.h"
 #include "platform/math/Rect.h"
 #include "platform/reflect/EnumTable.h"
 
@@ -44,6 +48,13 @@ public:
     void Revert();
 
 private:
+    // Through the UI's last pointer-event position; none without a main camera.
+    [[nodiscard]] std::optional<Engine::Ray> PointerRay() const;
+    // The active surfaces of the scene whose type the footprint accepts, except those of the
+    // product itself and of the products resting on it.
+    [[nodiscard]] std::vector<Surface*> Candidates(const SurfaceCollider& footprint);
+    void SnapToNeighbours(SurfaceCollider& footprint);
+
     Engine::Ref<SurfaceCollider> cachedSurfaceCollider;
 };
 

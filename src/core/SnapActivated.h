@@ -1,6 +1,7 @@
 #pragma once
 // Shows its object while any of its snap points is occupied (or, inverted, while none is).
 
+#include <utility>
 #include <vector>
 
 #include "core/Fwd.h"
@@ -19,4 +20,9 @@ public:
 
 protected:
     void OnFirstFrame() override;
+    void OnDestroy() override;
+
+private:
+    // The listener added to each point, removed again when this component goes away.
+    std::vector<std::pair<Engine::Ref<StandardConfigurator::SnapPoint>, int>> subscriptions;
 };

@@ -2,6 +2,7 @@
 // Moves its object between two local positions depending on whether any of its snap points is
 // occupied.
 
+#include <utility>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -23,4 +24,9 @@ public:
 
 protected:
     void OnFirstFrame() override;
+    void OnDestroy() override;
+
+private:
+    // The listener added to each point, removed again when this component goes away.
+    std::vector<std::pair<Engine::Ref<StandardConfigurator::SnapPoint>, int>> subscriptions;
 };

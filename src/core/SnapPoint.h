@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/Fwd.h"
+// The allowed-product list visits references to products, which needs the complete type.
+#include "core/Product.h"
 #include "core/TypedVariable.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Event.h"

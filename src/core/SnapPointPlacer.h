@@ -4,6 +4,8 @@
 #include <glm/vec3.hpp>
 
 #include "core/TypedVariable.h"
+// The allowed-product list visits references to products, which needs the complete type.
+#include "core/Product.h"
 #include "platform/scene/Component.h"
 
 class SnapPointPlacer : public Engine::Component {

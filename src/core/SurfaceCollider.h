@@ -39,6 +39,12 @@ public:
 
     [[nodiscard]] bool fitsOnWall() const { return !wallSurfaces.empty(); }
     [[nodiscard]] bool fitsOnFloor() const { return !floorSurfaces.empty(); }
+    // A type counts only when set: a surface without a type is accepted by no footprint.
+    [[nodiscard]] bool IsWallType(const SurfaceType* type) const;
+    [[nodiscard]] bool IsFloorType(const SurfaceType* type) const;
+    [[nodiscard]] bool Accepts(const SurfaceType* type) const {
+        return IsWallType(type) || IsFloorType(type);
+    }
     [[nodiscard]] int aabbAngle() const { return _aabbAngle; }
     void SetAabbAngle(int quarterTurns);
 

@@ -17,6 +17,12 @@ public:
     Engine::Ref<DraggableSnap> snap;
     Engine::Ref<SnapPoint> from;
     Engine::Ref<SnapPoint> to;
+
+private:
+    // Tells a point that was none from one destroyed since: the module is not detached for a
+    // point that no longer exists.
+    bool fromWasSet = false;
+    bool toWasSet = false;
 };
 
 }  // namespace StandardConfigurator

@@ -1,0 +1,140 @@
+#include "core/SnapPoint.h"
+
+#include <algorithm>
+#include <string>
+
+#include <glm/geometric.hpp>
+
+#include "core/DraggableSnap.h"
+#include "core/Product.h"
+#include "core/SnapPointProxy.h"
+#include "platform/log/Log.h"
+#include "platform/scene/World.h"
+
+namespace StandardConfigurator {
+
+std::vector<SnapPoint*> SnapPoint::all;
+
+void SnapPoint::VisitFields(Engine::FieldVisitor& visitor) {
+    Component::VisitFields(visitor);
+    visitor("allowedProducts", allowedProducts);
+    visitor("collisionCheck", collisionCheck);
+    visitor("disableDoubles", disableDoubles);
+    visitor("range", range);
+    visitor("startProduct", startProduct);
+    visitor("startProductLocked", startProductLocked);
+    visitor("blockedBy", blockedBy);
+    visitor("proxies", proxies);
+}
+
+DraggableSnap* SnapPoint::GetOccupier() const {
+    return occupier.Get();
+}
+
+void SnapPoint::SetOccupier(DraggableSnap* module) {
+    occupier = module;
+    for (const Engine::Ref<SnapPointProxy>& proxy : proxies) {
+        if (proxy) {
+            proxy->occupier = module ? this : nullptr;
+        }
+    }
+    onOccupierChanged.Invoke();
+}
+
+bool SnapPoint::Hidden() const {
+    if (!IsEnabled() || !GetObject().IsActiveInHierarchy() || _hidden) {
+        return true;
+    }
+    for (const Engine::Ref<SnapPointProxy>& proxy : proxies) {
+        if (proxy && (proxy->occupied() || proxy->blocked())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SnapPoint::IsProductAllowed(const Product* candidate) const {
+    if (candidate == nullptr) {
+        return false;
+    }
+    for (const Engine::Ref<Product>& allowed : allowedProducts.Value()) {
+        if (allowed.Get() == candidate) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SnapPoint::IsDouble() const {
+    if (!disableDoubles || occupied()) {
+        return false;
+    }
+    const glm::vec3 position = GetTransform().GetPosition();
+    for (const SnapPoint* other : all) {
+        if (other == this || !other->disableDoubles || other->Hidden()) {
+            continue;
+        }
+        if (glm::distance(position, other->GetTransform().GetPosition()) < range) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SnapPoint::IsBlocked() const {
+    bool blocked = false;
+    for (std::size_t i = 0; i < blockedBy.size(); ++i) {
+        const SnapPoint* blocker = blockedBy[i].Get();
+        if (blocker == nullptr) {
+            Engine::Log::Warning(
+                "BlockedBy[" + std::to_string(i) + "] is null. Fix SnapPoint references.", this);
+            continue;
+        }
+        // Every entry is visited, so each missing reference is reported.
+        blocked = blocked || blocker->occupied();
+    }
+    return blocked;
+}
+
+void SnapPoint::OnCreate() {
+    all.push_back(this);
+    product = GetComponentInParent<Product>(true);
+}
+
+void SnapPoint::OnFirstFrame() {
+    if (!startProduct) {
+        return;
+    }
+    if (product && !product->spawnWithStartProducts) {
+        return;
+    }
+    const Engine::SceneObject& source = startProduct->GetObject();
+    Engine::SceneObject& copy = GetWorld()->Instantiate(source);
+    auto* module = copy.GetComponent<DraggableSnap>();
+    if (module == nullptr) {
+        return;
+    }
+    if (Product* created = module->product()) {
+        created->sourceTemplate = source.GetComponent<Product>();
+    }
+    module->SetPoint(this);
+}
+
+void SnapPoint::OnDestroy() {
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    // A proxy that outlives this point must not stay occupied by it.
+    for (const Engine::Ref<SnapPointProxy>& proxy : proxies) {
+        if (proxy && proxy->occupier.Get() == this) {
+            proxy->occupier = nullptr;
+        }
+    }
+}
+
+void SnapPoint::OnFrame() {
+    const bool shouldHide = IsDouble() || IsBlocked();
+    if (_hidden != shouldHide) {
+        _hidden = shouldHide;
+    }
+}
+
+}  // namespace StandardConfigurator

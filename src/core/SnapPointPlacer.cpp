@@ -1,0 +1,9 @@
+#include "core/SnapPointPlacer.h"
+
+void SnapPointPlacer::VisitFields(Engine::FieldVisitor& visitor) {
+    Component::VisitFields(visitor);
+    visitor("offset", offset);
+    visitor("rotation", rotation);
+    visitor("count", count);
+    visitor("allowedProducts", allowedProducts);
+}
