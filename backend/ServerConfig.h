@@ -1,0 +1,45 @@
+#pragma once
+// korvan-server's command line: where the data, the database, the outbox and the settings are,
+// and where to listen.
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace KorvanServer {
+
+struct ServerConfigResult;
+
+struct ServerConfig {
+    // Relative paths are looked up in the working folder, then in the repository.
+    std::filesystem::path dataFolder = "assets/server";
+    std::filesystem::path databaseFile = "var/korvan.sqlite";
+    // Empty: "outbox" beside the database file.
+    std::filesystem::path outboxFolder;
+    // Empty: the KORVAN_SETTINGS_FILE variable, else config/korvan.settings.json.
+    std::filesystem::path settingsFile;
+    std::string host = "127.0.0.1";
+    int port = 8090;  // 0 picks a free port
+    // What picture addresses in replies start with; empty: "http://<host>:<port>/".
+    std::string publicAddress;
+    std::size_t maximumBodyBytes = 16 * 1024 * 1024;
+    bool showHelp = false;
+
+    // `arguments` without the program name.
+    [[nodiscard]] static ServerConfigResult Parse(const std::vector<std::string_view>& arguments);
+    [[nodiscard]] static std::string Usage();
+    // The outbox folder after the default is applied.
+    [[nodiscard]] std::filesystem::path EffectiveOutboxFolder() const;
+};
+
+struct ServerConfigResult {
+    std::optional<ServerConfig> config;
+    std::string error;  // set when config is empty; names the option
+
+    explicit operator bool() const { return config.has_value(); }
+};
+
+}  // namespace KorvanServer
