@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds, and runs the demo.
+# Installs the dependencies, builds, and runs the demo on the embedded default: the local
+# korvan-server with the demo catalogue's seed data.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -7,6 +8,39 @@ bash scripts/deps.sh
 cmake --preset release
 cmake --build --preset release -j "$(nproc)"
 
-echo "demo: the configurator application is not built yet; running the engine-layer"
-echo "demo: benchmarks instead, which exercise what exists so far."
-./build/release/bench/korvan_bench --benchmark_min_time=0.2
+run="var/demo"
+mkdir -p "$run"
+server_log="$run/korvan-server.log"
+./build/release/backend/korvan-server --data assets/server --db "$run/korvan.sqlite" \
+    --port 0 >"$run/korvan-server.out" 2>"$server_log" &
+server_pid=$!
+trap 'kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true' EXIT
+
+address=""
+for _ in $(seq 1 100); do
+    address=$(sed -n 's/^korvan-server listening on \(http:[^ ]*\)$/\1/p' "$run/korvan-server.out")
+    [ -n "$address" ] && break
+    kill -0 "$server_pid" 2>/dev/null || { cat "$server_log"; exit 1; }
+    sleep 0.1
+done
+[ -n "$address" ] || { echo "demo: korvan-server did not start"; cat "$server_log"; exit 1; }
+echo "demo: korvan-server is serving the seed data at $address"
+
+echo "demo: the configurator application is not built yet. What exists is the engine layer,"
+echo "demo: the configurator core and the reference server; this demo shows the server pricing a"
+echo "demo: basket for the retailer dealer, then runs the benchmarks of the engine and the core."
+basket="1240-31%7C2,1280-31%7C1,1281-31%7C3"
+curl -fsS "${address}api/korvanapi/validatebasket?ids=${basket}" | python3 -c '
+import json, sys
+reply = json.load(sys.stdin)
+print("%-10s %5s %14s %14s" % ("item", "count", "unit price", "line price"))
+for line in reply["products"]:
+    print("%-10s %5d %14s %14s" % (line["id"], line["quantity"],
+          line["productPrice"]["price"]["displayValue"], line["totalLinePrice"]["price"]["displayValue"]))
+summary = reply["summary"]
+print("%-10s %5s %14s %14s" % ("total", "", "", summary["total"]["displayValue"]))
+for error in reply.get("errors", []):
+    print("not priced: %s (%s)" % (error["id"], error["reason"]))
+'
+echo
+./build/release/bench/korvan_bench --benchmark_min_time=0.1

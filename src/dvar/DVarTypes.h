@@ -1,0 +1,4 @@
+#pragma once
+// Registers the dynamic-variable store's asset type by name for authored data.
+
+void RegisterDVarTypes();

@@ -1,0 +1,25 @@
+#pragma once
+// The engine's HTTP transport: requests are started without waiting and advanced by Poll(), which
+// the world calls once per frame (WorldHttp). Backends: CurlHttpClient, ScriptedHttpClient.
+
+#include <cstddef>
+#include <memory>
+
+#include "platform/net/HttpRequest.h"
+#include "platform/net/HttpTransfer.h"
+
+namespace Engine {
+
+class HttpClient {
+public:
+    virtual ~HttpClient() = default;
+
+    // Starts the request and returns at once; the transfer advances only in Poll().
+    [[nodiscard]] virtual std::shared_ptr<HttpTransfer> Send(HttpRequest request) = 0;
+    // Moves every transfer in flight forward without blocking.
+    virtual void Poll() = 0;
+    // Transfers sent and not yet done.
+    [[nodiscard]] virtual std::size_t GetActiveCount() const = 0;
+};
+
+}  // namespace Engine

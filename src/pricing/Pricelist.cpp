@@ -1,0 +1,48 @@
+#include "pricing/Pricelist.h"
+
+#include "platform/log/Log.h"
+#include "server/RequestEnvelope.h"
+#include "server/RequestNonce.h"
+
+namespace {
+
+constexpr const char* notAvailable = "n/a";
+
+}  // namespace
+
+void Pricelist::VisitFields(Engine::FieldVisitor& visitor) {
+    ServerDataObjectOf::VisitFields(visitor);
+    visitor("countryId", countryId);
+}
+
+std::string Pricelist::Url(const ServerSession& session) const {
+    return session.EndpointUrl("app/getPricelist.aspx");
+}
+
+Ostrum::ServerUtilities::WWWFormPlus Pricelist::GetWWWForm(const ServerSession& session) {
+    Ostrum::ServerUtilities::WWWFormPlus form;
+    Ostrum::ServerUtilities::RequestEnvelope::Sign(
+        form, Ostrum::ServerUtilities::RequestNonce::NewGuid(), session.settings.requestSecret);
+    form.AddField("countryID", countryId);
+    return form;
+}
+
+const Pricelist::Product* Pricelist::GetPriceProduct(const std::string& varenr) const {
+    if (varenr == notAvailable) {
+        return nullptr;
+    }
+    if (data) {
+        for (const Product& product : data->item) {
+            if (product.number == varenr) {
+                return &product;
+            }
+        }
+    }
+    Engine::Log::Warning("No price found for varenr: " + varenr, this);
+    return nullptr;
+}
+
+int Pricelist::GetPrice(const std::string& varenr) const {
+    const Product* product = GetPriceProduct(varenr);
+    return product != nullptr ? product->price : 0;
+}

@@ -1,0 +1,4 @@
+#pragma once
+// Registers the price list's asset type by name for authored data.
+
+void RegisterPricelistTypes();

@@ -1,0 +1,12 @@
+#pragma once
+// The dealer identities a deployment singles out: the retailer's dealer id, whose customers get
+// the retailer's basket and shop, and the developer's test identity, which behaves the same.
+
+#include <string>
+
+struct DealerIdentities {
+    // Compared with the dealer identity lower-cased, so it is written in lower case.
+    std::string retailerDealerId;
+    // Compared exactly.
+    std::string developerTestIdentity;
+};

@@ -1,0 +1,4 @@
+#pragma once
+// Registers the server layer's component and asset types by name for authored data.
+
+void RegisterServerTypes();
