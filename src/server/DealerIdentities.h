@@ -4,9 +4,16 @@
 
 #include <string>
 
+namespace Engine {
+struct Settings;
+}
+
 struct DealerIdentities {
     // Compared with the dealer identity lower-cased, so it is written in lower case.
     std::string retailerDealerId;
     // Compared exactly.
     std::string developerTestIdentity;
+
+    // The deployment's identities: dealer.Enable(DealerIdentities::FromSettings(session.settings)).
+    [[nodiscard]] static DealerIdentities FromSettings(const Engine::Settings& settings);
 };

@@ -7,6 +7,7 @@
 #include "platform/codec/Image.h"
 #include "platform/net/ScriptedHttpClient.h"
 #include "platform/render/Texture.h"
+#include "platform/settings/Settings.h"
 #include "server/ClientTestSupport.h"
 #include "server/Dealer.h"
 #include "support/LogCapture.h"
@@ -147,8 +148,11 @@ TEST(DealerInstance, EnablingRegistersTheDealerAndClearsItsIdentity) {
 }
 
 TEST(DealerInstance, IsVamoForTheRetailerInAnyCaseAndTheDeveloperExactly) {
+    Engine::Settings settings;
+    settings.retailerDealerId = "vamo-dk";
+    settings.developerTestIdentity = "dev@korvan.example";
     Dealer dealer;
-    dealer.Enable({"vamo-dk", "dev@korvan.example"});
+    dealer.Enable(DealerIdentities::FromSettings(settings));
     const std::vector<std::pair<std::string, bool>> cases = {
         {"vamo-dk", true},
         {"VAMO-DK", true},
@@ -164,9 +168,15 @@ TEST(DealerInstance, IsVamoForTheRetailerInAnyCaseAndTheDeveloperExactly) {
         dealer.email = identity;
         EXPECT_EQ(Dealer::IsVAMO(), expected) << "\"" << identity << "\"";
     }
-    // A deployment without a developer identity makes no empty identity special.
-    dealer.Enable({"vamo-dk", ""});
+    // A deployment without a developer identity or a retailer makes no empty identity special.
+    settings.developerTestIdentity = "";
+    dealer.Enable(DealerIdentities::FromSettings(settings));
     EXPECT_FALSE(Dealer::IsVAMO());
+    settings.retailerDealerId = "";
+    dealer.Enable(DealerIdentities::FromSettings(settings));
+    EXPECT_FALSE(Dealer::IsVAMO());
+    dealer.email = "vamo-dk";
+    EXPECT_FALSE(Dealer::IsVAMO()) << "the id is the deployment's, not built in";
 }
 
 TEST(DealerInstance, WithoutADealerNothingIsVamo) {

@@ -245,7 +245,7 @@ TEST(ServerDataDownloaderRun, TheCountryListDecidesTheLanguageAndDealerOfTheRest
     Pricelist pricelist;
     pricelist.countryId = 2;
     Dealer dealer;
-    dealer.Enable({"vamo-dk", ""});
+    dealer.Enable(DealerIdentities::FromSettings(world.Session().settings));
     DVarContainer texts;
     texts.Enable();
     Countries countries;

@@ -114,7 +114,7 @@ TEST_F(ServerEndpointsTest, LanguagesListTheServersLanguages) {
 TEST_F(ServerEndpointsTest, TheDealerRecordComesWithItsTwoPictures) {
     Testing::LogCapture log;
     Dealer dealer;
-    dealer.Enable({"vamo-dk", ""});
+    dealer.Enable(DealerIdentities::FromSettings(clientWorld->Session().settings));
     dealer.email = "VAMO-dk";
     ASSERT_EQ(Fetch(dealer), "");
     ASSERT_TRUE(dealer.data);
@@ -141,7 +141,7 @@ TEST_F(ServerEndpointsTest, AnUnknownDealerIsTheServersStatus) {
 
 TEST_F(ServerEndpointsTest, TheGalleryListsTheDealersScenesAndItsThumbnailsLoad) {
     Dealer dealer;
-    dealer.Enable({});
+    dealer.Enable(DealerIdentities::FromSettings(clientWorld->Session().settings));
     dealer.email = "sales@brightwood.example";
     Gallery gallery;
     ASSERT_EQ(Fetch(gallery), "");

@@ -2,9 +2,6 @@
 
 #include <array>
 #include <cctype>
-#include <charconv>
-#include <climits>
-#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -19,8 +16,7 @@ namespace Engine {
 namespace {
 
 using Json = nlohmann::json;
-using Member = std::variant<std::string Settings::*, Secret Settings::*, int Settings::*,
-                            HashMethod Settings::*>;
+using Member = std::variant<std::string Settings::*, Secret Settings::*, HashMethod Settings::*>;
 
 struct SettingKey {
     std::string_view key;
@@ -57,10 +53,6 @@ std::string Quote(std::string_view text) {
     return Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-std::string WholeNumberRange() {
-    return "a whole number from " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX);
-}
-
 // Each returns an empty text when the value was taken, else what is wrong with it.
 struct TextApplier {
     Settings& settings;
@@ -74,16 +66,6 @@ struct TextApplier {
         settings.*member = Secret(text);
         return {};
     }
-    std::string operator()(int Settings::*member) const {
-        int value = 0;
-        const char* end = text.data() + text.size();
-        const auto [stop, error] = std::from_chars(text.data(), end, value);
-        if (text.empty() || error != std::errc() || stop != end) {
-            return "expected " + WholeNumberRange() + ", got " + Quote(text);
-        }
-        settings.*member = value;
-        return {};
-    }
     std::string operator()(HashMethod Settings::*member) const {
         const std::optional<HashMethod> method = ParseHashMethod(text);
         if (!method) {
@@ -95,23 +77,8 @@ struct TextApplier {
     }
 };
 
-std::string ApplyJsonInteger(Settings& settings, int Settings::*member, const Json& value) {
-    const bool inRange =
-        (value.is_number_unsigned() && value.get<std::uint64_t>() <= INT_MAX) ||
-        (value.is_number_integer() && !value.is_number_unsigned() &&
-         value.get<std::int64_t>() >= INT_MIN && value.get<std::int64_t>() <= INT_MAX);
-    if (!inRange) {
-        const std::string got = value.is_number() ? value.dump() : JsonKind(value);
-        return "expected " + WholeNumberRange() + ", got " + got;
-    }
-    settings.*member = value.get<int>();
-    return {};
-}
-
+// Every setting is written as a JSON string.
 std::string ApplyJson(Settings& settings, const Member& member, const Json& value) {
-    if (const auto* integer = std::get_if<int Settings::*>(&member)) {
-        return ApplyJsonInteger(settings, *integer, value);
-    }
     if (!value.is_string()) {
         return "expected a string, got " + JsonKind(value);
     }
@@ -230,12 +197,29 @@ void CheckAddress(std::vector<std::string>& problems, std::string_view key,
     }
 }
 
+// The dealer identity is lower-cased before it is compared with `value`, so a value with an
+// upper-case letter would never match.
+void CheckLowerCase(std::vector<std::string>& problems, std::string_view key,
+                    const std::string& value) {
+    std::string lowered = value;
+    for (char& c : lowered) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    if (lowered != value) {
+        problems.push_back(std::string(key) +
+                           " must be lower case, as the dealer identity is lower-cased to compare "
+                           "with it: write " +
+                           Quote(lowered) + ", not " + Quote(value));
+    }
+}
+
 struct DescribeValue {
     const Settings& settings;
 
     std::string operator()(std::string Settings::*member) const { return Quote(settings.*member); }
     std::string operator()(Secret Settings::*member) const { return (settings.*member).ToString(); }
-    std::string operator()(int Settings::*member) const { return std::to_string(settings.*member); }
     std::string operator()(HashMethod Settings::*member) const {
         return std::string(HashMethodName(settings.*member));
     }
@@ -306,10 +290,7 @@ std::vector<std::string> Settings::Validate() const {
     CheckAddress(problems, "dynamicVariableAddress", dynamicVariableAddress, true);
     CheckSecret(problems, "dynamicVariableSecret", dynamicVariableSecret, 0);
     CheckAddress(problems, "testDeploymentAddress", testDeploymentAddress, false);
-    if (retailerDealerId < 0) {
-        problems.push_back("retailerDealerId must be 0 (no retailer) or a dealer id, got " +
-                           std::to_string(retailerDealerId));
-    }
+    CheckLowerCase(problems, "retailerDealerId", retailerDealerId);
     CheckAddress(problems, "retailerApiAddress", retailerApiAddress, false);
     return problems;
 }

@@ -32,13 +32,14 @@ struct Settings {
 
     std::string serverBaseAddress{localServerAddress};
     Secret requestSecret;
-    std::string dynamicVariableAddress{localServerAddress};
+    std::string dynamicVariableAddress{"http://127.0.0.1:8090/app/getDynamicVariables.aspx"};
     Secret dynamicVariableSecret;
     HashMethod dynamicVariableHashMethod = HashMethod::Md5;
     // A hosting page at this address makes the run a test deployment; empty means none.
     std::string testDeploymentAddress{localServerAddress};
-    // 0 when no dealer gets the retailer's basket check.
-    int retailerDealerId = 0;
+    // The dealer whose customers get the retailer's basket and shop; lower case, as dealer
+    // identities are lower-cased before the comparison. Empty when no dealer does.
+    std::string retailerDealerId{"vamo-dk"};
     std::string developerTestIdentity;
     std::string retailerApiAddress{localServerAddress};
 

@@ -30,7 +30,10 @@ TEST(SettingsTest, DefaultsPointAtTheLocalServerAndLeaveSecretsToTheDeployment) 
     const SettingsResult result = Settings::Load(std::nullopt, NoVariables());
     ASSERT_TRUE(result) << result.Message();
     EXPECT_EQ(result.settings.serverBaseAddress, "http://127.0.0.1:8090/");
+    EXPECT_EQ(result.settings.dynamicVariableAddress,
+              "http://127.0.0.1:8090/app/getDynamicVariables.aspx");
     EXPECT_EQ(result.settings.dynamicVariableHashMethod, HashMethod::Md5);
+    EXPECT_EQ(result.settings.retailerDealerId, "vamo-dk");
     EXPECT_EQ(result.settings.Validate(),
               (std::vector<std::string>{
                   "requestSecret is not set: put it in the settings file or in "
@@ -43,7 +46,7 @@ TEST(SettingsTest, FileOverridesDefaultsAndEnvironmentOverridesFile) {
     const std::string json = R"({
         "serverBaseAddress": "https://file.example/",
         "requestSecret": "from-the-file-000000",
-        "retailerDealerId": 12,
+        "retailerDealerId": "nordisk-se",
         "dynamicVariableHashMethod": "Sha256"
     })";
     const SettingsResult result = Settings::LoadText(
@@ -54,10 +57,11 @@ TEST(SettingsTest, FileOverridesDefaultsAndEnvironmentOverridesFile) {
     const Settings& settings = result.settings;
     EXPECT_EQ(settings.serverBaseAddress, "https://env.example/");
     EXPECT_EQ(settings.requestSecret.Reveal(), requestSecretText);
-    EXPECT_EQ(settings.retailerDealerId, 12);
+    EXPECT_EQ(settings.retailerDealerId, "nordisk-se");
     EXPECT_EQ(settings.dynamicVariableHashMethod, HashMethod::Sha256);
     // Keys the file leaves out keep their defaults.
-    EXPECT_EQ(settings.dynamicVariableAddress, "http://127.0.0.1:8090/");
+    EXPECT_EQ(settings.dynamicVariableAddress,
+              "http://127.0.0.1:8090/app/getDynamicVariables.aspx");
     EXPECT_TRUE(settings.dynamicVariableSecret.IsEmpty());
 }
 
@@ -82,8 +86,8 @@ TEST(SettingsTest, EveryKeyFollowsItsEnvironmentVariable) {
          }},
         {"KORVAN_TEST_DEPLOYMENT_ADDRESS", "https://test.example/",
          [](const Settings& s) { return s.testDeploymentAddress; }},
-        {"KORVAN_RETAILER_DEALER_ID", "-7",
-         [](const Settings& s) { return std::to_string(s.retailerDealerId); }},
+        {"KORVAN_RETAILER_DEALER_ID", "nordisk-se",
+         [](const Settings& s) { return s.retailerDealerId; }},
         {"KORVAN_DEVELOPER_TEST_IDENTITY", "dev@example.com",
          [](const Settings& s) { return s.developerTestIdentity; }},
         {"KORVAN_RETAILER_API_ADDRESS", "https://shop.example/api",
@@ -119,7 +123,6 @@ struct FileErrorCase {
 };
 
 TEST(SettingsTest, FileErrorsNameTheFileAndTheKey) {
-    const std::string range = "expected a whole number from -2147483648 to 2147483647, got ";
     const std::vector<FileErrorCase> cases = {
         {R"({"serverAddress": "https://a.example/"})",
          {source +
@@ -130,12 +133,8 @@ TEST(SettingsTest, FileErrorsNameTheFileAndTheKey) {
          {source + ": requestSecret: expected a string, got an integer"}},
         {R"({"testDeploymentAddress": null})",
          {source + ": testDeploymentAddress: expected a string, got null"}},
-        {R"({"retailerDealerId": "7"})", {source + ": retailerDealerId: " + range + "a string"}},
-        {R"({"retailerDealerId": 7.5})", {source + ": retailerDealerId: " + range + "7.5"}},
-        {R"({"retailerDealerId": 3000000000})",
-         {source + ": retailerDealerId: " + range + "3000000000"}},
-        {R"({"retailerDealerId": -3000000000})",
-         {source + ": retailerDealerId: " + range + "-3000000000"}},
+        {R"({"retailerDealerId": 12})",
+         {source + ": retailerDealerId: expected a string, got an integer"}},
         {R"({"dynamicVariableHashMethod": "md5"})",
          {source + ": dynamicVariableHashMethod: unknown hash method \"md5\"; expected \"MD5\", "
                    "\"Sha256\" or \"Sha256Base64\""}},
@@ -158,11 +157,11 @@ TEST(SettingsTest, FileErrorsNameTheFileAndTheKey) {
 
 TEST(SettingsTest, GoodKeysOfAFileWithErrorsStillApply) {
     const SettingsResult result = Settings::LoadText(
-        R"({"retailerDealerId": "x", "developerTestIdentity": "dev@example.com"})", source,
+        R"({"retailerDealerId": 12, "developerTestIdentity": "dev@example.com"})", source,
         NoVariables());
     ASSERT_EQ(result.errors.size(), 1u);
     EXPECT_EQ(result.settings.developerTestIdentity, "dev@example.com");
-    EXPECT_EQ(result.settings.retailerDealerId, 0);
+    EXPECT_EQ(result.settings.retailerDealerId, "vamo-dk");
 }
 
 TEST(SettingsTest, InvalidJsonNamesTheFileAndThePosition) {
@@ -176,16 +175,16 @@ TEST(SettingsTest, InvalidJsonNamesTheFileAndThePosition) {
 
 TEST(SettingsTest, EnvironmentErrorsNameTheVariable) {
     const SettingsResult result = Settings::LoadText(
-        R"({"retailerDealerId": 5})", source,
-        Environment::FromMap({{"KORVAN_RETAILER_DEALER_ID", "12abc"},
+        R"({"dynamicVariableHashMethod": "Sha256"})", source,
+        Environment::FromMap({{"KORVAN_RETAILER_DEALER_ID", "nordisk-se"},
                               {"KORVAN_DYNAMIC_VARIABLE_HASH_METHOD", "Sha512"}}));
     EXPECT_EQ(result.errors,
               (std::vector<std::string>{
                   "KORVAN_DYNAMIC_VARIABLE_HASH_METHOD: unknown hash method \"Sha512\"; "
-                  "expected \"MD5\", \"Sha256\" or \"Sha256Base64\"",
-                  "KORVAN_RETAILER_DEALER_ID: expected a whole number from -2147483648 to "
-                  "2147483647, got \"12abc\""}));
-    EXPECT_EQ(result.settings.retailerDealerId, 5) << "a bad override keeps the file's value";
+                  "expected \"MD5\", \"Sha256\" or \"Sha256Base64\""}));
+    EXPECT_EQ(result.settings.dynamicVariableHashMethod, HashMethod::Sha256)
+        << "a bad override keeps the file's value";
+    EXPECT_EQ(result.settings.retailerDealerId, "nordisk-se") << "a good one still applies";
 }
 
 TEST(SettingsTest, ValuesThatAreNotUtf8AreReportedNotThrown) {
@@ -249,9 +248,11 @@ TEST(SettingsTest, ValidateNamesWhatIsWrong) {
          {"testDeploymentAddress must be an http:// or https:// address, got "
           "\"ftp://test.example/\"",
           "retailerApiAddress must be an http:// or https:// address, got \"shop.example\""}},
-        {"negative retailer dealer",
-         [](Settings& s) { s.retailerDealerId = -1; },
-         {"retailerDealerId must be 0 (no retailer) or a dealer id, got -1"}},
+        {"no retailer dealer", [](Settings& s) { s.retailerDealerId = ""; }, {}},
+        {"upper-case retailer dealer",
+         [](Settings& s) { s.retailerDealerId = "Vamo-DK"; },
+         {"retailerDealerId must be lower case, as the dealer identity is lower-cased to compare "
+          "with it: write \"vamo-dk\", not \"Vamo-DK\""}},
     };
     for (const ValidateCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -265,16 +266,16 @@ TEST(SettingsTest, DescribeShowsEveryValueButTheSecrets) {
     Settings settings = CompleteSettings();
     settings.dynamicVariableSecret = Secret();
     settings.dynamicVariableHashMethod = HashMethod::Sha256Base64;
-    settings.retailerDealerId = 42;
+    settings.retailerDealerId = "nordisk-se";
     settings.developerTestIdentity = "dev \"quoted\"";
     const std::string expected =
         "serverBaseAddress: \"http://127.0.0.1:8090/\"\n"
         "requestSecret: [redacted]\n"
-        "dynamicVariableAddress: \"http://127.0.0.1:8090/\"\n"
+        "dynamicVariableAddress: \"http://127.0.0.1:8090/app/getDynamicVariables.aspx\"\n"
         "dynamicVariableSecret: [not set]\n"
         "dynamicVariableHashMethod: Sha256Base64\n"
         "testDeploymentAddress: \"http://127.0.0.1:8090/\"\n"
-        "retailerDealerId: 42\n"
+        "retailerDealerId: \"nordisk-se\"\n"
         "developerTestIdentity: \"dev \\\"quoted\\\"\"\n"
         "retailerApiAddress: \"http://127.0.0.1:8090/\"";
     EXPECT_EQ(settings.Describe(), expected);
@@ -330,10 +331,9 @@ TEST_F(SettingsFileTest, LoadDefaultPrefersTheFileNamedByTheEnvironment) {
 
 TEST_F(SettingsFileTest, ErrorsNameTheFileOnDisk) {
     const auto file = Write("bad.json", R"({"retailerDealerId": true})");
-    EXPECT_EQ(
-        Settings::Load(file, NoVariables()).errors,
-        std::vector<std::string>{file.string() + ": retailerDealerId: expected a whole number from "
-                                                 "-2147483648 to 2147483647, got a boolean"});
+    EXPECT_EQ(Settings::Load(file, NoVariables()).errors,
+              std::vector<std::string>{file.string() +
+                                       ": retailerDealerId: expected a string, got a boolean"});
 
     const auto empty = Write("empty.json", "");
     const SettingsResult emptyResult = Settings::Load(empty, NoVariables());
@@ -363,6 +363,9 @@ TEST(SettingsTest, CommittedDevelopmentSettingsAreCompleteAndPointAtTheLocalServ
     ASSERT_TRUE(result) << result.Message();
     EXPECT_EQ(result.settings.Validate(), std::vector<std::string>{});
     EXPECT_EQ(result.settings.serverBaseAddress, std::string(Settings::localServerAddress));
+    EXPECT_EQ(result.settings.dynamicVariableAddress,
+              "http://127.0.0.1:8090/app/getDynamicVariables.aspx");
+    EXPECT_EQ(result.settings.retailerDealerId, "vamo-dk");
 }
 
 }  // namespace
