@@ -4,6 +4,7 @@
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/UiTypes.h"
 
 namespace Engine {
 
@@ -12,6 +13,7 @@ void RegisterPlatformTypes() {
     registry.Register<SceneObject>();
     RegisterPhysicsTypes();
     RegisterRenderTypes();
+    RegisterUiTypes();
 }
 
 }  // namespace Engine

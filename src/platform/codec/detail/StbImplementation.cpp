@@ -1,5 +1,5 @@
-// The one translation unit that compiles stb's image reader and writer. Only PNG and JPEG are
-// read: the server sends nothing else, and every other decoder is attack surface.
+// The one translation unit that compiles stb's image reader and writer and its font reader. Only
+// PNG and JPEG are read: the server sends nothing else, and every other decoder is attack surface.
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wall"
@@ -23,5 +23,8 @@
 #define STBI_WRITE_NO_STDIO
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
 
 #pragma GCC diagnostic pop

@@ -1,0 +1,74 @@
+#pragma once
+// A clickable control: it raises onClick when clicked while enabled, and shows its state on its
+// target widget through a sprite name and a colour per state (normal, hover, pressed, disabled).
+// The state colours tint the target's own colour, taken when the button is created; the alpha
+// stays the widget's, so fades work on buttons too. Code replaces the click handlers with
+// SetOnClick or adds to them through onClick; layouts do not name handlers yet.
+
+#include <string>
+
+#include "platform/math/Color.h"
+#include "platform/reflect/EnumTable.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Event.h"
+#include "platform/scene/Ref.h"
+#include "platform/ui/UiPointerHandler.h"
+
+namespace Engine {
+
+class Widget;
+
+enum class ButtonState { Normal, Hover, Pressed, Disabled };
+KORVAN_ENUM_TABLE(ButtonState, {"Normal", 0}, {"Hover", 1}, {"Pressed", 2}, {"Disabled", 3})
+
+class Button : public Component, public UiPointerHandler {
+    KORVAN_OBJECT(Button, Component)
+public:
+    // The widget that shows the state; none: the first widget on this object.
+    Ref<Widget> target;
+    // Sprite names for a sprite target; an empty one keeps the normal sprite.
+    std::string normalSprite;
+    std::string hoverSprite;
+    std::string pressedSprite;
+    std::string disabledSprite;
+    // Tints (multiplied into the target's own colour) for each state; white leaves it as it is.
+    Color normalColor = Color::White();
+    Color hoverColor = Color::White();
+    Color pressedColor = Color::White();
+    Color disabledColor{0.5f, 0.5f, 0.5f, 1.0f};
+    // A disabled button still takes the pointer (nothing behind it is pressed) but never clicks.
+    bool isEnabled = true;
+    Event<> onClick;
+
+    // enabled, target, the four sprite names, the four colours, isEnabled.
+    void VisitFields(FieldVisitor& visitor) override;
+
+    void SetOnClick(Event<>::Handler handler);
+    void SetIsEnabled(bool value);
+    [[nodiscard]] ButtonState GetState() const;
+    [[nodiscard]] Widget* GetTarget() const;
+    // The target's own colour that the state colours tint; code that recolours the target sets
+    // it here.
+    [[nodiscard]] Color GetBaseColor() const { return baseColor; }
+    void SetBaseColor(Color color);
+    // What a click does: raises onClick when the button is usable. Returns whether it did.
+    bool Click();
+
+    void OnUiHover(bool isOver) override;
+    void OnUiPress(bool isDown) override;
+    void OnUiClick() override { (void)Click(); }
+
+protected:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void ApplyState();
+
+    Color baseColor = Color::White();
+    bool hovered = false;
+    bool pressed = false;
+};
+
+}  // namespace Engine

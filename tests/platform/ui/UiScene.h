@@ -1,0 +1,96 @@
+#pragma once
+// A world for UI tests: the toolkit's types registered, the fixtures of tests/data/ui loaded
+// through the asset loader, a 1280 x 720 screen (one virtual pixel per screen pixel with the
+// fixtures' reference resolution) and pointer gestures that each run one frame.
+
+#include <stdexcept>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/reflect/AssetDatabase.h"
+#include "platform/reflect/TypeRegistry.h"
+#include "platform/scene/World.h"
+#include "platform/ui/UiTypes.h"
+#include "support/TestWorld.h"
+
+namespace Testing {
+
+class UiScene : public TestWorld {
+public:
+    static constexpr int kScreenWidth = 1280;
+    static constexpr int kScreenHeight = 720;
+
+    UiScene() {
+        Engine::RegisterPlatformTypes();
+        Engine::RegisterUiTypes();
+        const Engine::AssetLoadResult loaded = assets.LoadFolder(DataFolder());
+        EXPECT_TRUE(loaded) << loaded.ToString();
+        input.SetScreenSize(kScreenWidth, kScreenHeight);
+    }
+
+    [[nodiscard]] static std::string DataFolder() {
+        return std::string(KORVAN_TEST_DATA_DIR) + "/ui";
+    }
+
+    // Instantiates a layout and runs one frame, so that its layouts and anchors settle.
+    Engine::SceneObject& Open(const std::string& layout) {
+        const Engine::SceneObject* source = assets.FindTemplate(layout);
+        if (!source) {
+            ADD_FAILURE() << "no layout named " << layout;
+            return world.CreateObject("missing");
+        }
+        root = &world.Instantiate(*source);
+        Frame();
+        return *root;
+    }
+
+    // An object of the open layout by its path from the root.
+    [[nodiscard]] Engine::SceneObject& At(const std::string& path) const {
+        Engine::SceneObject* found = root ? root->Find(path) : nullptr;
+        if (!found) {
+            // Thrown so that the test stops with the reason instead of using a missing object.
+            throw std::runtime_error("no object " + path + " in the open layout");
+        }
+        return *found;
+    }
+    template <class T>
+    [[nodiscard]] T& Get(const std::string& path) const {
+        T* component = At(path).GetComponent<T>();
+        if (!component) {
+            throw std::runtime_error(path + " has no " + T::kTypeName);
+        }
+        return *component;
+    }
+
+    void MoveTo(glm::vec2 pixel) {
+        input.MoveTo(pixel.x, pixel.y);
+        Frame();
+    }
+    void Press(glm::vec2 pixel) {
+        input.MoveTo(pixel.x, pixel.y);
+        input.Press(0);
+        Frame();
+    }
+    void Release() {
+        input.Release(0);
+        Frame();
+    }
+    // Down and up in one frame.
+    void Click(glm::vec2 pixel) {
+        input.MoveTo(pixel.x, pixel.y);
+        input.Press(0);
+        input.Release(0);
+        Frame();
+    }
+    void Wheel(glm::vec2 pixel, float amount) {
+        input.MoveTo(pixel.x, pixel.y);
+        input.Wheel(0, amount);
+        Frame();
+    }
+
+    Engine::AssetDatabase assets;
+    Engine::SceneObject* root = nullptr;
+};
+
+}  // namespace Testing
