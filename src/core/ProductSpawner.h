@@ -7,10 +7,13 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/DragScrollView.h"
+#include "platform/ui/UiPointerHandler.h"
 
 namespace StandardConfigurator {
 
-class ProductSpawner : public Engine::Component, public IClickable {
+class ProductSpawner : public Engine::Component,
+                       public IClickable,
+                       public Engine::UiPointerHandler {
     KORVAN_OBJECT(ProductSpawner, Engine::Component)
 public:
     void VisitFields(Engine::FieldVisitor& visitor) override;
@@ -27,6 +30,10 @@ public:
     void OnPress(bool isDown) override;
     void OnDrag() override;
     void OnClick() override {}
+    // The entry is a widget: the UI toolkit's press and drag of it are its own.
+    void OnUiPress(bool isDown) override { OnPress(isDown); }
+    void OnUiDrag(glm::vec2) override { OnDrag(); }
+
     // Creates the product and hands it the press; returns the new product's draggable.
     virtual Draggable* Spawn();
 
