@@ -2,21 +2,10 @@
 
 #include <cctype>
 
+#include "platform/codec/AsciiText.h"
+
 namespace KorvanServer {
 namespace {
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
 
 template <class T, class Predicate>
 const T* FindFirst(const std::vector<T>& entries, Predicate matches) {
@@ -70,7 +59,7 @@ const Dealer* Catalogue::FindDealer(std::string_view identity) const {
     }
     return FindFirst(dealers, [identity](const Dealer& dealer) {
         for (const std::string& known : dealer.identities) {
-            if (EqualsIgnoringCase(known, identity)) {
+            if (Engine::EqualsIgnoringCase(known, identity)) {
                 return true;
             }
         }

@@ -1,20 +1,9 @@
 #include "backend/FormFields.h"
 
+#include "platform/codec/AsciiText.h"
+
 namespace KorvanServer {
 namespace {
-
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 bool IsUnreserved(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
@@ -59,8 +48,8 @@ PercentDecodeResult FormEncoding::PercentDecode(std::string_view text) {
             decoded.push_back(c);
             continue;
         }
-        const int high = i + 1 < text.size() ? HexDigitValue(text[i + 1]) : -1;
-        const int low = i + 2 < text.size() ? HexDigitValue(text[i + 2]) : -1;
+        const int high = i + 1 < text.size() ? Engine::HexDigitValue(text[i + 1]) : -1;
+        const int low = i + 2 < text.size() ? Engine::HexDigitValue(text[i + 2]) : -1;
         if (high < 0 || low < 0) {
             return {std::nullopt, "\"%\" at offset " + std::to_string(i) +
                                       " is not followed by two hexadecimal digits"};

@@ -10,33 +10,15 @@ void SnapActivated::VisitFields(Engine::FieldVisitor& visitor) {
 }
 
 void SnapActivated::Evaluate() {
-    bool anyOccupied = false;
-    for (const Engine::Ref<StandardConfigurator::SnapPoint>& point : points) {
-        anyOccupied = anyOccupied || (point && point->occupied());
-    }
+    const bool anyOccupied = StandardConfigurator::SnapOccupancyWatch::AnyOccupied(points);
     GetObject().SetActive(inverse ? !anyOccupied : anyOccupied);
 }
 
 void SnapActivated::OnFirstFrame() {
-    const Engine::Ref<SnapActivated> self(this);
-    for (const Engine::Ref<StandardConfigurator::SnapPoint>& point : points) {
-        if (point) {
-            const int id = point->onOccupierChanged.AddListener([self] {
-                if (self) {
-                    self->Evaluate();
-                }
-            });
-            subscriptions.emplace_back(point, id);
-        }
-    }
+    watch.Watch(points, Engine::Ref<Engine::Object>(this), [this] { Evaluate(); });
     Evaluate();
 }
 
 void SnapActivated::OnDestroy() {
-    for (const auto& [point, id] : subscriptions) {
-        if (point) {
-            point->onOccupierChanged.RemoveListener(id);
-        }
-    }
-    subscriptions.clear();
+    watch.Clear();
 }

@@ -1,10 +1,10 @@
 #pragma once
 // Shows its object while any of its snap points is occupied (or, inverted, while none is).
 
-#include <utility>
 #include <vector>
 
 #include "core/Fwd.h"
+#include "core/SnapOccupancyWatch.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
@@ -23,6 +23,5 @@ protected:
     void OnDestroy() override;
 
 private:
-    // The listener added to each point, removed again when this component goes away.
-    std::vector<std::pair<Engine::Ref<StandardConfigurator::SnapPoint>, int>> subscriptions;
+    StandardConfigurator::SnapOccupancyWatch watch;
 };

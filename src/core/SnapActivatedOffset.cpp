@@ -11,33 +11,15 @@ void SnapActivatedOffset::VisitFields(Engine::FieldVisitor& visitor) {
 }
 
 void SnapActivatedOffset::Evaluate() {
-    bool anyOccupied = false;
-    for (const Engine::Ref<StandardConfigurator::SnapPoint>& point : points) {
-        anyOccupied = anyOccupied || (point && point->occupied());
-    }
+    const bool anyOccupied = StandardConfigurator::SnapOccupancyWatch::AnyOccupied(points);
     GetTransform().localPosition = anyOccupied ? active : inactive;
 }
 
 void SnapActivatedOffset::OnFirstFrame() {
-    const Engine::Ref<SnapActivatedOffset> self(this);
-    for (const Engine::Ref<StandardConfigurator::SnapPoint>& point : points) {
-        if (point) {
-            const int id = point->onOccupierChanged.AddListener([self] {
-                if (self) {
-                    self->Evaluate();
-                }
-            });
-            subscriptions.emplace_back(point, id);
-        }
-    }
+    watch.Watch(points, Engine::Ref<Engine::Object>(this), [this] { Evaluate(); });
     Evaluate();
 }
 
 void SnapActivatedOffset::OnDestroy() {
-    for (const auto& [point, id] : subscriptions) {
-        if (point) {
-            point->onOccupierChanged.RemoveListener(id);
-        }
-    }
-    subscriptions.clear();
+    watch.Clear();
 }

@@ -2,12 +2,12 @@
 // Moves its object between two local positions depending on whether any of its snap points is
 // occupied.
 
-#include <utility>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "core/Fwd.h"
+#include "core/SnapOccupancyWatch.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
@@ -27,6 +27,5 @@ protected:
     void OnDestroy() override;
 
 private:
-    // The listener added to each point, removed again when this component goes away.
-    std::vector<std::pair<Engine::Ref<StandardConfigurator::SnapPoint>, int>> subscriptions;
+    StandardConfigurator::SnapOccupancyWatch watch;
 };

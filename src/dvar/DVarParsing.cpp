@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/codec/AsciiText.h"
+
 namespace {
 
 std::string_view Trim(std::string_view text) {
@@ -17,19 +19,6 @@ std::string_view Trim(std::string_view text) {
         text.remove_suffix(1);
     }
     return text;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
 }
 
 bool IsDigit(char c) {
@@ -70,14 +59,6 @@ bool IsDecimalNumber(std::string_view text) {
     return at == text.size();
 }
 
-int HexDigit(char c) {
-    if (IsDigit(c)) {
-        return c - '0';
-    }
-    const int lower = std::tolower(static_cast<unsigned char>(c));
-    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
-}
-
 struct NamedColor {
     const char* name;
     unsigned rgb;
@@ -107,7 +88,7 @@ std::optional<Engine::Color> ParseHexColor(std::string_view digits) {
     for (std::size_t i = 0; i * width < count; ++i) {
         unsigned value = 0;
         for (std::size_t j = 0; j < width; ++j) {
-            const int digit = HexDigit(digits[i * width + j]);
+            const int digit = Engine::HexDigitValue(digits[i * width + j]);
             if (digit < 0) {
                 return std::nullopt;
             }
@@ -123,10 +104,10 @@ std::optional<Engine::Color> ParseHexColor(std::string_view digits) {
 
 std::optional<bool> DVarParsing::ParseBool(std::string_view text) {
     const std::string_view trimmed = Trim(text);
-    if (EqualsIgnoringCase(trimmed, "true")) {
+    if (Engine::EqualsIgnoringCase(trimmed, "true")) {
         return true;
     }
-    if (EqualsIgnoringCase(trimmed, "false")) {
+    if (Engine::EqualsIgnoringCase(trimmed, "false")) {
         return false;
     }
     return std::nullopt;
@@ -170,7 +151,7 @@ std::optional<Engine::Color> DVarParsing::ParseColor(std::string_view text) {
         return ParseHexColor(trimmed.substr(1));
     }
     for (const NamedColor& named : namedColors) {
-        if (EqualsIgnoringCase(trimmed, named.name)) {
+        if (Engine::EqualsIgnoringCase(trimmed, named.name)) {
             return Engine::Color{Channel((named.rgb >> 16) & 0xFF),
                                  Channel((named.rgb >> 8) & 0xFF), Channel(named.rgb & 0xFF), 1.0f};
         }

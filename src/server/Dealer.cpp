@@ -3,22 +3,12 @@
 #include <cctype>
 #include <utility>
 
+#include "platform/codec/AsciiText.h"
 #include "platform/log/Log.h"
 #include "server/RequestEnvelope.h"
 #include "server/RequestNonce.h"
 
 Engine::Ref<Dealer> Dealer::instance;
-
-namespace {
-
-std::string LowerCase(std::string text) {
-    for (char& c : text) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
-
-}  // namespace
 
 void Dealer::Enable(DealerIdentities identities_) {
     identities = std::move(identities_);
@@ -41,7 +31,8 @@ bool Dealer::IsVAMO() {
         return false;
     }
     const DealerIdentities& known = dealer->identities;
-    if (!known.retailerDealerId.empty() && LowerCase(dealer->email) == known.retailerDealerId) {
+    if (!known.retailerDealerId.empty() &&
+        Engine::ToLowerAscii(dealer->email) == known.retailerDealerId) {
         return true;
     }
     return !known.developerTestIdentity.empty() && dealer->email == known.developerTestIdentity;

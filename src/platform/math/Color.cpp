@@ -3,18 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/codec/AsciiText.h"
+
 namespace Engine {
 namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 int ToByte(float v) {
     const float clamped = v < 0 ? 0 : (v > 1 ? 1 : v);
@@ -29,8 +21,8 @@ std::optional<Color> Color::FromHex(std::string_view text) {
     }
     float channels[4] = {1, 1, 1, 1};
     for (size_t i = 0; i * 2 + 1 < text.size(); ++i) {
-        const int hi = HexDigit(text[1 + i * 2]);
-        const int lo = HexDigit(text[2 + i * 2]);
+        const int hi = Engine::HexDigitValue(text[1 + i * 2]);
+        const int lo = Engine::HexDigitValue(text[2 + i * 2]);
         if (hi < 0 || lo < 0) {
             return std::nullopt;
         }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/codec/AsciiText.h"
+
 namespace Engine::detail {
 
 namespace {
@@ -14,19 +16,6 @@ struct UnicodeEscape {
     std::string_view digits;
 };
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 UnicodeEscape ParseBracedEscape(std::string_view pattern, std::size_t at) {
     const std::size_t close = pattern.find('}', at + 3);
     if (close == std::string_view::npos || close == at + 3) {
@@ -34,7 +23,7 @@ UnicodeEscape ParseBracedEscape(std::string_view pattern, std::size_t at) {
     }
     const std::string_view digits = pattern.substr(at + 3, close - at - 3);
     for (const char c : digits) {
-        if (HexValue(c) < 0) {
+        if (Engine::HexDigitValue(c) < 0) {
             return {};
         }
     }
@@ -54,7 +43,7 @@ UnicodeEscape ParseUnicodeEscape(std::string_view pattern, std::size_t at) {
     }
     std::uint32_t value = 0;
     for (std::size_t i = at + 2; i < at + 6; ++i) {
-        const int digit = HexValue(pattern[i]);
+        const int digit = Engine::HexDigitValue(pattern[i]);
         if (digit < 0) {
             return {};
         }
