@@ -35,8 +35,9 @@ struct Settings {
     std::string dynamicVariableAddress{"http://127.0.0.1:8090/app/getDynamicVariables.aspx"};
     Secret dynamicVariableSecret;
     HashMethod dynamicVariableHashMethod = HashMethod::Md5;
-    // A hosting page at this address makes the run a test deployment; empty means none.
-    std::string testDeploymentAddress{localServerAddress};
+    // A hosting page whose address contains this one makes the run a test deployment (the
+    // server's host followed by "/tool_test/"); empty means none.
+    std::string testDeploymentAddress{"http://127.0.0.1:8090/tool_test/"};
     // The dealer whose customers get the retailer's basket and shop; lower case, as dealer
     // identities are lower-cased before the comparison. Empty when no dealer does.
     std::string retailerDealerId{"vamo-dk"};

@@ -274,7 +274,7 @@ TEST(SettingsTest, DescribeShowsEveryValueButTheSecrets) {
         "dynamicVariableAddress: \"http://127.0.0.1:8090/app/getDynamicVariables.aspx\"\n"
         "dynamicVariableSecret: [not set]\n"
         "dynamicVariableHashMethod: Sha256Base64\n"
-        "testDeploymentAddress: \"http://127.0.0.1:8090/\"\n"
+        "testDeploymentAddress: \"http://127.0.0.1:8090/tool_test/\"\n"
         "retailerDealerId: \"nordisk-se\"\n"
         "developerTestIdentity: \"dev \\\"quoted\\\"\"\n"
         "retailerApiAddress: \"http://127.0.0.1:8090/\"";

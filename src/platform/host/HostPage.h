@@ -1,0 +1,30 @@
+#pragma once
+// The web page hosting the application, as the application sees it: the page's address, its
+// script functions and its loading screen. Backends: native (no page), scripted (tests), and
+// the browser's in the web build. Calls into the page never wait for an answer.
+
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+class HostPage {
+public:
+    virtual ~HostPage() = default;
+
+    // False when the application runs without a page (desktop, phones and tablets).
+    [[nodiscard]] virtual bool HasPage() const = 0;
+    // The page's address; empty without a page.
+    [[nodiscard]] virtual std::string GetAddress() const = 0;
+    // Tells the page the application waits for its address attributes; the page answers later
+    // through HostPageService::GetAttributes or gives up through GetAttributesTimeout.
+    virtual void RequestAttributes() = 0;
+    // Calls the page's script function `function` with one text argument.
+    virtual void CallFunction(std::string_view function, std::string_view argument) = 0;
+    // Evaluates `script` in the page.
+    virtual void EvaluateScript(std::string_view script) = 0;
+    // Closes the loading screen the page shows until the application runs.
+    virtual void CloseLoadScreen() = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,73 @@
+#include "platform/host/PageAttributes.h"
+
+namespace Engine {
+namespace {
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// A malformed escape stays as written: the page's text is shown back rather than lost.
+std::string PercentDecode(std::string_view text) {
+    std::string decoded;
+    decoded.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            const int high = HexValue(text[i + 1]);
+            const int low = HexValue(text[i + 2]);
+            if (high >= 0 && low >= 0) {
+                decoded.push_back(static_cast<char>(high * 16 + low));
+                i += 2;
+                continue;
+            }
+        }
+        decoded.push_back(text[i]);
+    }
+    return decoded;
+}
+
+}  // namespace
+
+PageAttributes PageAttributes::Parse(std::string_view text) {
+    PageAttributes attributes;
+    if (!text.empty() && text.front() == '?') {
+        text.remove_prefix(1);
+    }
+    while (!text.empty()) {
+        const std::size_t end = text.find('&');
+        const std::string_view part = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        if (part.empty()) {
+            continue;
+        }
+        const std::size_t equals = part.find('=');
+        std::string name = PercentDecode(part.substr(0, equals));
+        std::string value = equals == std::string_view::npos
+                                ? std::string()
+                                : PercentDecode(part.substr(equals + 1));
+        if (name == "id") {
+            attributes.sceneId = value;
+        } else if (name == "dealer") {
+            attributes.dealerId = value;
+        }
+        attributes.pairs.emplace_back(std::move(name), std::move(value));
+    }
+    return attributes;
+}
+
+std::string PageAttributes::Get(std::string_view name) const {
+    for (auto it = pairs.rbegin(); it != pairs.rend(); ++it) {
+        if (it->first == name) {
+            return it->second;
+        }
+    }
+    return {};
+}
+
+}  // namespace Engine

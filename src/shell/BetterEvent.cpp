@@ -1,0 +1,10 @@
+#include "shell/BetterEvent.h"
+
+void BetterEvent::VisitFields(Engine::FieldVisitor& visitor) {
+    Component::VisitFields(visitor);
+    visitor("trigger", trigger);
+}
+
+void BetterEvent::Trigger() {
+    trigger.Invoke();
+}

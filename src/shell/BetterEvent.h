@@ -1,0 +1,16 @@
+#pragma once
+// Lets a layout raise a configured event with one call, bound to buttons or other events.
+
+#include "platform/scene/AuthoredEvent.h"
+#include "platform/scene/Component.h"
+
+class BetterEvent : public Engine::Component {
+    KORVAN_OBJECT(BetterEvent, Engine::Component)
+public:
+    void VisitFields(Engine::FieldVisitor& visitor) override;
+
+    // Raises `trigger`.
+    void Trigger();
+
+    Engine::AuthoredEvent<> trigger;
+};

@@ -1,0 +1,55 @@
+#include "shell/Game.h"
+
+#include "platform/host/HostPageService.h"
+#include "platform/input/Input.h"
+#include "platform/reflect/FieldVisitor.h"
+#include "server/ServerSession.h"
+#include "shell/GameEvent.h"
+#include "undo/RuntimeUndo.h"
+
+bool Game::IsTest = false;
+
+void Game::VisitFields(Engine::FieldVisitor& visitor) {
+    Component::VisitFields(visitor);
+    visitor("startEvent", startEvent);
+}
+
+bool Game::IsTestDeployment(std::string_view pageAddress, std::string_view testDeploymentAddress) {
+    return !testDeploymentAddress.empty() &&
+           pageAddress.find(testDeploymentAddress) != std::string_view::npos;
+}
+
+void Game::OnCreate() {
+    Engine::World& world = *GetWorld();
+    const std::string address = Engine::HostPageService::Of(world).GetAddress();
+    const auto& settings = Ostrum::ServerUtilities::ServerSession::Of(world).settings;
+    IsTest = IsTestDeployment(address, settings.testDeploymentAddress);
+}
+
+void Game::OnFirstFrame() {
+    if (GameEvent* event = startEvent.Get()) {
+        event->Raise();
+    }
+}
+
+void Game::OnFrame() {
+    using Engine::Key;
+    const Engine::InputState& input = Engine::Input::StateOf(*GetWorld());
+    const bool command = input.GetKey(Key::LeftControl) || input.GetKey(Key::RightControl) ||
+                         input.GetKey(Key::LeftCommand) || input.GetKey(Key::RightCommand);
+    if (!command) {
+        return;
+    }
+    if (input.GetKey(Key::LeftShift) || input.GetKey(Key::RightShift)) {
+        if (input.GetKeyDown(Key::Z)) {
+            StandardConfigurator::RuntimeUndo::Redo();
+        }
+        return;
+    }
+    if (input.GetKeyDown(Key::Z)) {
+        StandardConfigurator::RuntimeUndo::Undo();
+    }
+    if (input.GetKeyDown(Key::Delete)) {
+        onEraseShortcut.Invoke();
+    }
+}

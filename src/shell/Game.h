@@ -1,0 +1,36 @@
+#pragma once
+// The application's core component: decides once whether the run is the test deployment,
+// raises the start event on its first frame and handles the desktop keyboard shortcuts:
+// Ctrl/Cmd+Z undo, Ctrl/Cmd+Shift+Z redo, Ctrl/Cmd+Delete erase the inspected product.
+
+#include <string_view>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Event.h"
+#include "platform/scene/Ref.h"
+
+class GameEvent;
+
+class Game : public Engine::Component {
+    KORVAN_OBJECT(Game, Engine::Component)
+public:
+    // True when the hosting page's address contains the test deployment address; set when a
+    // Game is created.
+    static bool IsTest;
+
+    void VisitFields(Engine::FieldVisitor& visitor) override;
+
+    // An empty test deployment address names no deployment, so it matches no page.
+    [[nodiscard]] static bool IsTestDeployment(std::string_view pageAddress,
+                                               std::string_view testDeploymentAddress);
+
+    Engine::Ref<GameEvent> startEvent;
+    // Raised by Ctrl/Cmd+Delete, after any undo of the same frame. The product inspector answers
+    // it by erasing the product it shows, unless that product is locked to its parent.
+    Engine::Event<> onEraseShortcut;
+
+protected:
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
+};

@@ -1,0 +1,127 @@
+#include "platform/host/HostPageService.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/host/ScriptedHostPage.h"
+#include "platform/scene/World.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+using Engine::HostPageCall;
+using Engine::HostPageCallKind;
+using ::testing::ElementsAre;
+using ::testing::Pair;
+
+struct AttributesCase {
+    const char* text;
+    const char* sceneId;
+    const char* dealerId;
+};
+
+TEST(PageAttributesTest, ReadsTheSceneAndDealerIdsFromTheAmpersandSeparatedPairs) {
+    const AttributesCase cases[] = {
+        {"id=abc123&dealer=vamo-dk", "abc123", "vamo-dk"},
+        {"?dealer=vamo-dk&id=abc123", "abc123", "vamo-dk"},
+        {"dealer=vamo-dk", "", "vamo-dk"},
+        {"", "", ""},
+        {"&&id=x&&", "x", ""},
+        {"id", "", ""},
+        {"id=first&id=second", "second", ""},
+        {"id=a%20b&dealer=%zz", "a b", "%zz"},
+        {"ID=upper&identity=y&dealerid=z", "", ""},
+        {"id=a=b", "a=b", ""},
+    };
+    for (const AttributesCase& c : cases) {
+        const Engine::PageAttributes attributes = Engine::PageAttributes::Parse(c.text);
+        EXPECT_EQ(attributes.sceneId, c.sceneId) << c.text;
+        EXPECT_EQ(attributes.dealerId, c.dealerId) << c.text;
+    }
+}
+
+TEST(PageAttributesTest, KeepsEveryPairInThePagesOrder) {
+    const auto attributes = Engine::PageAttributes::Parse("lang=da&flag&id=7&lang=en");
+    EXPECT_THAT(attributes.pairs, ElementsAre(Pair("lang", "da"), Pair("flag", ""), Pair("id", "7"),
+                                              Pair("lang", "en")));
+    EXPECT_EQ(attributes.Get("lang"), "en");
+    EXPECT_EQ(attributes.Get("missing"), "");
+}
+
+TEST(HostPageServiceTest, WithoutAPageTheAddressIsEmptyAndScriptCallsOnlyLogMessages) {
+    Engine::World world;
+    Engine::HostPageService& page = Engine::HostPageService::Of(world);
+    Testing::LogCapture log;
+
+    EXPECT_FALSE(page.HasPage());
+    EXPECT_EQ(page.GetAddress(), "");
+    page.GetPage().RequestAttributes();
+    page.OpenMagento("[{\"varenr\":\"1\"}]");
+    page.OpenInNewTab("https://shop.example/basket");
+    page.CloseExternalLoadScreen();
+
+    EXPECT_TRUE(log.Warnings().empty());
+    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_THAT(log.Messages(),
+                ElementsAre("NativeHostPage: no hosting page, so no address attributes will arrive",
+                            "NativeHostPage: no hosting page, the script function OpenMagento is "
+                            "not called",
+                            "NativeHostPage: no hosting page, the script is not evaluated: "
+                            "window.open(\"https://shop.example/basket\", \"_blank\")",
+                            "NativeHostPage: no hosting page, so no loading screen to close"));
+    EXPECT_FALSE(page.GetReceivedAttributes().has_value());
+}
+
+TEST(HostPageServiceTest, TheScriptedPageRecordsEveryCallInOrder) {
+    Engine::World world;
+    Engine::HostPageService& service = Engine::HostPageService::Of(world);
+    Engine::ScriptedHostPage page("https://configurator.example/tool_test/?id=1");
+    service.Install(&page);
+
+    EXPECT_TRUE(service.HasPage());
+    EXPECT_EQ(service.GetAddress(), "https://configurator.example/tool_test/?id=1");
+    service.GetPage().RequestAttributes();
+    service.OpenMagento("item list");
+    service.OpenInNewTab("https://shop.example/?q=\"a\\b\"\n");
+    service.CloseExternalLoadScreen();
+
+    EXPECT_THAT(
+        page.GetCalls(),
+        ElementsAre(HostPageCall{HostPageCallKind::RequestAttributes, "", ""},
+                    HostPageCall{HostPageCallKind::CallFunction, "OpenMagento", "item list"},
+                    HostPageCall{HostPageCallKind::EvaluateScript,
+                                 "window.open(\"https://shop.example/?q=\\\"a\\\\b\\\"\\n\", "
+                                 "\"_blank\")",
+                                 ""},
+                    HostPageCall{HostPageCallKind::CloseLoadScreen, "", ""}));
+
+    service.Install(nullptr);
+    EXPECT_FALSE(service.HasPage());
+    EXPECT_EQ(service.GetAddress(), "");
+}
+
+TEST(HostPageServiceTest, PageCallsReachTheApplicationsHandlers) {
+    Engine::World world;
+    Engine::HostPageService& service = Engine::HostPageService::Of(world);
+    std::vector<std::string> seen;
+    service.onAttributes.AddListener([&seen](const Engine::PageAttributes& attributes) {
+        seen.push_back("attributes " + attributes.sceneId + " " + attributes.dealerId);
+    });
+    service.onAttributesTimeout.AddListener(
+        [&seen](const std::string& id) { seen.push_back("timeout " + id); });
+
+    service.GetAttributesTimeout("wait-1");
+    EXPECT_FALSE(service.GetReceivedAttributes().has_value());
+    service.GetAttributes("id=S42&dealer=vamo-dk");
+
+    EXPECT_THAT(seen, ElementsAre("timeout wait-1", "attributes S42 vamo-dk"));
+    ASSERT_TRUE(service.GetReceivedAttributes().has_value());
+    EXPECT_EQ(service.GetReceivedAttributes()->sceneId, "S42");
+}
+
+TEST(HostPageServiceTest, ScriptLiteralsEscapeControlCharacters) {
+    EXPECT_EQ(Engine::HostPageService::ScriptStringLiteral("a\tb\x01"), "\"a\\u0009b\\u0001\"");
+    EXPECT_EQ(Engine::HostPageService::ScriptStringLiteral(""), "\"\"");
+}
+
+}  // namespace
