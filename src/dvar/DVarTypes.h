@@ -1,4 +1,5 @@
 #pragma once
-// Registers the dynamic-variable store's asset type by name for authored data.
+// Registers the dynamic-variable store's asset type and the binding components by name for
+// authored data, and the binding methods layouts may call.
 
 void RegisterDVarTypes();

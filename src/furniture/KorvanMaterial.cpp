@@ -1,0 +1,77 @@
+#include "furniture/KorvanMaterial.h"
+
+#include "persistence/ResourceLookup.h"
+#include "platform/log/Log.h"
+#include "platform/reflect/FieldVisitor.h"
+#include "platform/ui/Label.h"
+
+namespace {
+
+// The one placeholder the finish labels use.
+std::string FormatWith(const std::string& formatString, const std::string& value) {
+    static const std::string placeholder = "{0}";
+    std::string text;
+    std::size_t start = 0;
+    for (std::size_t at = formatString.find(placeholder); at != std::string::npos;
+         at = formatString.find(placeholder, start)) {
+        text += formatString.substr(start, at - start) + value;
+        start = at + placeholder.size();
+    }
+    return text + formatString.substr(start);
+}
+
+}  // namespace
+
+void KorvanMaterial::VisitFields(Engine::FieldVisitor& visitor) {
+    Asset::VisitFields(visitor);
+    visitor("id", id);
+    visitor("priceGroup", priceGroup);
+    visitor("material", material);
+    visitor("spriteName", spriteName);
+    visitor("color", color);
+    visitor("groupName", groupName);
+    visitor("displayName", displayName);
+}
+
+KorvanMaterial* KorvanMaterial::GetFromID(const std::string& finishId) {
+    return ResourceLookup::GetReference<KorvanMaterial>(finishId);
+}
+
+std::vector<std::string> KorvanMaterial::GetNames() const {
+    const std::string text = displayName.Value();
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('|', start);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > start)
+            names.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return names;
+}
+
+std::string KorvanMaterial::FullName() const {
+    const std::vector<std::string> names = GetNames();
+    return names.empty() ? displayName.fallback : names.front();
+}
+
+std::string KorvanMaterial::GetFittingName(Engine::Label& label, float maxWidth) const {
+    return GetFittingName(label, maxWidth, "{0}");
+}
+
+std::string KorvanMaterial::GetFittingName(Engine::Label& label, float maxWidth,
+                                           const std::string& formatString) const {
+    const std::vector<std::string> names = GetNames();
+    if (names.empty())
+        return displayName.fallback;
+    for (const std::string& name : names) {
+        label.SetText(FormatWith(formatString, name));
+        if (label.CalculatePrintedSize(label.GetText()).x <= maxWidth)
+            return name;
+    }
+    Engine::Log::Warning("Didn't fit in label: " + names.front() + " / " +
+                         std::to_string(names.size()));
+    return names.back();
+}

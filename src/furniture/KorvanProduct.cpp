@@ -1,0 +1,230 @@
+#include "furniture/KorvanProduct.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "core/Draggable.h"
+#include "core/DraggableSnap.h"
+#include "core/SnapPoint.h"
+#include "furniture/ProductMaterialInfo.h"
+#include "platform/log/Log.h"
+#include "platform/reflect/FieldVisitor.h"
+#include "undo/MultiCommand.h"
+#include "undo/RuntimeUndo.h"
+#include "undo/SpawnCommand.h"
+
+using StandardConfigurator::DraggableSnap;
+using StandardConfigurator::Product;
+using StandardConfigurator::SnapPoint;
+
+namespace {
+
+[[nodiscard]] bool SharesProxy(const SnapPoint& a, const SnapPoint& b) {
+    for (const auto& proxy : a.proxies) {
+        if (proxy && std::find(b.proxies.begin(), b.proxies.end(), proxy) != b.proxies.end())
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void KorvanProduct::VisitFields(Engine::FieldVisitor& visitor) {
+    Product::VisitFields(visitor);
+    visitor("key", key);
+    visitor("icon", icon);
+    visitor("leftMenuIconOverride", leftMenuIconOverride);
+    visitor("hMaterials", hMaterials);
+    visitor("menuSideOverride", menuSideOverride);
+    visitor("materialReroutes", materialReroutes);
+    visitor("lockToParentProduct", lockToParentProduct);
+    visitor("lockMaterialToParent", lockMaterialToParent);
+    visitor("shareMaterialThroughProxy", shareMaterialThroughProxy);
+    visitor("ignoreResource", ignoreResource);
+    visitor("duplicatable", duplicatable);
+    visitor("forwardClickToParent", forwardClickToParent);
+    visitor("shareMaterialWithChildProducts", shareMaterialWithChildProducts);
+    visitor("autoChangeMaterial", autoChangeMaterial);
+    visitor("extraFreeVarenr", extraFreeVarenr);
+    visitor("hingeButtons", hingeButtons);
+}
+
+const std::vector<Engine::Ref<ProductMaterialInfo>>& KorvanProduct::materialInfo() {
+    if (!materialInfoFetched) {
+        materialInfoFetched = true;
+        for (ProductMaterialInfo* slot :
+             GetObject().GetComponentsInChildren<ProductMaterialInfo>(true))
+            _materialInfo.emplace_back(slot);
+    }
+    return _materialInfo;
+}
+
+std::string KorvanProduct::GetKey() const {
+    if (ignoreResource || key.key.empty())
+        return kIgnoreKey;
+    return key.key;
+}
+
+void KorvanProduct::Erase() {
+    auto erase = std::make_shared<StandardConfigurator::MultiCommand>();
+    erase->Add(std::make_shared<StandardConfigurator::DespawnCommand>(*this));
+    for (Product* supported : GetSupportedProducts(true))
+        erase->Add(std::make_shared<StandardConfigurator::DespawnCommand>(*supported));
+    erase->Redo();
+    StandardConfigurator::RuntimeUndo::Record(erase);
+}
+
+std::vector<std::vector<KorvanMaterial*>> KorvanProduct::GetAvailableMaterials() {
+    std::vector<std::string> unused;
+    return GetAvailableMaterials(unused);
+}
+
+std::vector<std::vector<KorvanMaterial*>> KorvanProduct::GetAvailableMaterials(
+    std::vector<std::string>& groupNames) {
+    std::vector<std::vector<KorvanMaterial*>> groups;
+    groupNames.clear();
+    for (const Engine::Ref<ProductMaterialInfo>& slot : materialInfo()) {
+        if (!slot || !slot->HasMaterials() || slot->group < 0)
+            continue;
+        const auto g = static_cast<std::size_t>(slot->group);
+        while (groups.size() <= g) {
+            groups.emplace_back();
+            groupNames.emplace_back();
+        }
+        for (KorvanMaterial* finish : slot->GetMaterials()) {
+            if (std::find(groups[g].begin(), groups[g].end(), finish) == groups[g].end())
+                groups[g].push_back(finish);
+        }
+        if (groupNames[g].empty())
+            groupNames[g] = slot->groupName.Value();
+    }
+    return groups;
+}
+
+int KorvanProduct::CountMaterialGroups() {
+    std::vector<int> seen;
+    for (const Engine::Ref<ProductMaterialInfo>& slot : materialInfo()) {
+        if (slot && slot->HasMaterials() &&
+            std::find(seen.begin(), seen.end(), slot->group) == seen.end())
+            seen.push_back(slot->group);
+    }
+    return static_cast<int>(seen.size());
+}
+
+bool KorvanProduct::IsMaterialAvailable(const KorvanMaterial* m) {
+    if (m == nullptr)
+        return false;
+    const auto& slots = materialInfo();
+    return std::any_of(slots.begin(), slots.end(), [m](const Engine::Ref<ProductMaterialInfo>& s) {
+        return s && s->HasMaterial(*m);
+    });
+}
+
+void KorvanProduct::PadMaterials(std::size_t count) {
+    if (hMaterials.size() < count)
+        hMaterials.resize(count);
+}
+
+void KorvanProduct::ChangeMaterial(KorvanMaterial* hMaterial, int group, bool recursive) {
+    PadMaterials(static_cast<std::size_t>(CountMaterialGroups()));
+    if (recursive)
+        PropagateMaterial(hMaterial, group);
+    if (shareMaterialWithChildProducts) {
+        for (KorvanProduct* child : GetObject().GetComponentsInChildren<KorvanProduct>(true)) {
+            if (&child->GetObject() != &GetObject())
+                child->ChangeMaterial(hMaterial, group, recursive);
+        }
+    }
+    if (group < 0)
+        return;
+    PadMaterials(static_cast<std::size_t>(group) + 1);
+    hMaterials[static_cast<std::size_t>(group)] = hMaterial;
+    for (const Engine::Ref<ProductMaterialInfo>& slot : materialInfo()) {
+        if (slot && slot->group == group)
+            slot->ChangeMaterial(hMaterial != nullptr ? hMaterial->material.Get() : nullptr);
+    }
+}
+
+void KorvanProduct::PropagateMaterial(KorvanMaterial* hMaterial, int group) {
+    for (Product* supported : GetSupportedProducts(true)) {
+        auto* other = dynamic_cast<KorvanProduct*>(supported);
+        if (other == nullptr || !other->autoChangeMaterial)
+            continue;
+        if (other->IsMaterialAvailable(hMaterial))
+            other->ChangeMaterial(hMaterial, group, true);
+        const auto reroute = std::find_if(
+            other->materialReroutes.begin(), other->materialReroutes.end(),
+            [hMaterial](const MaterialReroute& r) { return r.src.Get() == hMaterial; });
+        if (reroute != other->materialReroutes.end())
+            other->ChangeMaterial(reroute->dst.Get(), group, true);
+    }
+    for (KorvanProduct* below : GetObject().GetComponentsInChildren<KorvanProduct>(false)) {
+        if (below != this)
+            below->ChangeMaterial(hMaterial, group, true);
+    }
+    if (shareMaterialThroughProxy)
+        ShareThroughProxy(hMaterial, group);
+}
+
+void KorvanProduct::ShareThroughProxy(KorvanMaterial* hMaterial, int group) {
+    auto* snap = dynamic_cast<DraggableSnap*>(draggable());
+    if (snap == nullptr || !snap->point || !snap->point->product)
+        return;
+    SnapPoint& own = *snap->point;
+    for (const Engine::Ref<SnapPoint>& neighbour : own.product->snapPoints()) {
+        if (!neighbour || neighbour.Get() == &own || !neighbour->occupied() ||
+            !SharesProxy(own, *neighbour))
+            continue;
+        auto* other = dynamic_cast<KorvanProduct*>(neighbour->GetOccupier()->product());
+        if (other != nullptr && other->IsMaterialAvailable(hMaterial))
+            other->ChangeMaterial(hMaterial, group, false);
+    }
+}
+
+std::optional<IncludedProduct> KorvanProduct::IncludedProducts::Next() {
+    const auto& points = product.snapPoints();
+    while (index < points.size()) {
+        const Engine::Ref<SnapPoint>& point = points[index++];
+        if (!point || !point->startProduct)
+            continue;
+        Product* start = point->startProduct->product();
+        if (start != nullptr)
+            return IncludedProduct{start, product.hMaterials};
+    }
+    return std::nullopt;
+}
+
+bool KorvanProduct::IsListedInSeriesMenu() {
+    if (menuSideOverride == ForceMenuSide::Left)
+        return true;
+    return dynamic_cast<DraggableSnap*>(draggable()) == nullptr &&
+           menuSideOverride != ForceMenuSide::Right;
+}
+
+void KorvanProduct::OnFirstFrame() {
+    Product::OnFirstFrame();
+    Product* root = GetSupportRoot();
+    StandardConfigurator::Draggable* rootDraggable = root->draggable();
+    if (rootDraggable == nullptr)
+        Engine::Log::Warning("No draggable on object " + GetObject().name, this);
+    const bool recursive = rootDraggable != nullptr && rootDraggable->spawning;
+    const std::vector<std::vector<KorvanMaterial*>> available = GetAvailableMaterials();
+    PadMaterials(available.size());
+    for (std::size_t g = 0; g < available.size(); ++g) {
+        KorvanMaterial* stored = hMaterials[g].Get();
+        const bool offered =
+            stored != nullptr &&
+            std::find(available[g].begin(), available[g].end(), stored) != available[g].end();
+        if (offered) {
+            if (rootDraggable != nullptr)
+                ChangeMaterial(stored, static_cast<int>(g), recursive);
+            continue;
+        }
+        Engine::Log::Warning(GetObject().name + " has unsupported material at index " +
+                                 std::to_string(g) + "(" +
+                                 (stored != nullptr ? stored->id : std::string("none")) + ")",
+                             this);
+        if (!available[g].empty())
+            ChangeMaterial(available[g].front(), static_cast<int>(g), recursive);
+    }
+}

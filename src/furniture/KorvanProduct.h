@@ -1,0 +1,104 @@
+#pragma once
+// The maker's piece of furniture: the product's resource key and display name, its finish per
+// material group and how a finish spreads to other products, and the products that come with
+// it free of charge.
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/Product.h"
+#include "dvar/DVarString.h"
+#include "furniture/KorvanMaterial.h"
+#include "furniture/MaterialReroute.h"
+#include "furniture/SpriteReference.h"
+#include "persistence/IResource.h"
+#include "platform/reflect/EnumTable.h"
+
+class ProductMaterialInfo;
+
+// Which product menu lists the product.
+enum class ForceMenuSide { None = 0, Left = 1, Right = 2 };
+KORVAN_ENUM_TABLE(ForceMenuSide, {"None", 0}, {"Left", 1}, {"Right", 2})
+
+// A product that comes with another one: its template, and the finishes a scene product of that
+// template must carry to count as included (none: any finish).
+struct IncludedProduct {
+    StandardConfigurator::Product* product = nullptr;
+    std::optional<std::vector<Engine::Ref<KorvanMaterial>>> hMaterials;
+};
+
+class KorvanProduct : public StandardConfigurator::Product, public IResource {
+    KORVAN_OBJECT(KorvanProduct, StandardConfigurator::Product)
+public:
+    using Materials = std::vector<Engine::Ref<KorvanMaterial>>;
+
+    void VisitFields(Engine::FieldVisitor& visitor) override;
+
+    // The key is the product's resource key; the text its display name.
+    DVarString key;
+    SpriteReference icon;
+    SpriteReference leftMenuIconOverride;
+    // The current finish per material group (index = group); entries may be empty.
+    Materials hMaterials;
+    ForceMenuSide menuSideOverride = ForceMenuSide::None;
+    std::vector<MaterialReroute> materialReroutes;
+    bool lockToParentProduct = false;
+    bool lockMaterialToParent = false;
+    bool shareMaterialThroughProxy = false;
+    bool ignoreResource = false;
+    bool duplicatable = true;
+    bool forwardClickToParent = false;
+    bool shareMaterialWithChildProducts = false;
+    bool autoChangeMaterial = true;
+    std::vector<std::string> extraFreeVarenr;
+    bool hingeButtons = false;
+
+    // Every finish slot in the product's hierarchy, inactive ones included; fetched once.
+    [[nodiscard]] const std::vector<Engine::Ref<ProductMaterialInfo>>& materialInfo();
+
+    // "ignore" when ignored or without a key.
+    [[nodiscard]] std::string GetKey() const override;
+    // Removes the product and the products resting on it as one undoable step.
+    virtual void Erase();
+    // One list per material group, in first-seen order.
+    [[nodiscard]] virtual std::vector<std::vector<KorvanMaterial*>> GetAvailableMaterials();
+    [[nodiscard]] virtual std::vector<std::vector<KorvanMaterial*>> GetAvailableMaterials(
+        std::vector<std::string>& groupNames);
+    [[nodiscard]] virtual int CountMaterialGroups();
+    [[nodiscard]] virtual bool IsMaterialAvailable(const KorvanMaterial* m);
+
+    // Sets the finish of `group` here and, as the flags say, on the products resting on this
+    // one, the products below it in the hierarchy and its proxy neighbours.
+    void ChangeMaterial(KorvanMaterial* hMaterial, int group, bool recursive);
+
+    // Walks the snap points one at a time: Next() gives the following pair, or none at the end.
+    class IncludedProducts {
+    public:
+        explicit IncludedProducts(KorvanProduct& owner) : product(owner) {}
+        [[nodiscard]] std::optional<IncludedProduct> Next();
+
+    private:
+        KorvanProduct& product;
+        std::size_t index = 0;
+    };
+    [[nodiscard]] IncludedProducts GetIncludedProducts() { return IncludedProducts(*this); }
+
+    // The series menu lists the product (else the inspector's accessory menu may).
+    [[nodiscard]] bool IsListedInSeriesMenu();
+
+protected:
+    void OnFirstFrame() override;
+
+private:
+    void PropagateMaterial(KorvanMaterial* hMaterial, int group);
+    void ShareThroughProxy(KorvanMaterial* hMaterial, int group);
+    void PadMaterials(std::size_t count);
+
+    std::vector<Engine::Ref<ProductMaterialInfo>> _materialInfo;
+    bool materialInfoFetched = false;
+};
+
+// Registers the furniture layer's types for authored data.
+void RegisterFurnitureTypes();

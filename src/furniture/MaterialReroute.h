@@ -1,0 +1,17 @@
+#pragma once
+// A finish substitution: a finish `src` reaching a product from another product arrives as
+// `dst`.
+
+#include "furniture/KorvanMaterial.h"
+#include "platform/reflect/FieldVisitor.h"
+#include "platform/scene/Ref.h"
+
+struct MaterialReroute {
+    Engine::Ref<KorvanMaterial> src;
+    Engine::Ref<KorvanMaterial> dst;
+
+    void VisitFields(Engine::FieldVisitor& visitor) {
+        visitor("src", src);
+        visitor("dst", dst);
+    }
+};

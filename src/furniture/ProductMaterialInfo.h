@@ -1,0 +1,48 @@
+#pragma once
+// A finish slot: one renderer (or one sub-mesh of it) of a product's model that shows the
+// finish of one material group of the product, and the finishes that slot offers.
+
+#include <vector>
+
+#include "dvar/DVarString.h"
+#include "furniture/KorvanMaterial.h"
+#include "furniture/PriceGroup.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+
+class ProductMaterialInfo : public Engine::Component {
+    KORVAN_OBJECT(ProductMaterialInfo, Engine::Component)
+public:
+    void VisitFields(Engine::FieldVisitor& visitor) override;
+
+    int group = 0;
+    // The renderer's material slot this finish slot drives; -1: all of them.
+    int submesh = -1;
+    Engine::Ref<Engine::Texture> ambientOcclusionMap;
+    Engine::Ref<Engine::Texture> normalMap;
+    DVarString groupName;
+    PriceGroup priceGroup;
+    std::vector<Engine::Ref<KorvanMaterial>> extraMaterials;
+
+    // Every slot that exists, in creation order.
+    static std::vector<ProductMaterialInfo*> all;
+
+    // The renderer on the same object, refetched whenever the cached one is gone.
+    [[nodiscard]] Engine::MeshRenderer* renderer();
+
+    [[nodiscard]] bool HasMaterials() const;
+    [[nodiscard]] bool HasMaterial(const KorvanMaterial& m) const;
+    // The price-group finishes (without exclusions), then every extra finish.
+    [[nodiscard]] std::vector<KorvanMaterial*> GetMaterials() const;
+
+    virtual void ChangeMaterial(Engine::Material* sharedMaterial);
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    Engine::Ref<Engine::MeshRenderer> _renderer;
+};

@@ -1,0 +1,21 @@
+#pragma once
+// A picture named by atlas and sprite name, as product icons are authored.
+
+#include <string>
+
+#include "platform/reflect/FieldVisitor.h"
+#include "platform/scene/Ref.h"
+#include "platform/ui/Atlas.h"
+
+struct SpriteReference {
+    Engine::Ref<Engine::Atlas> atlas;
+    std::string spriteName;
+
+    // Both parts are set.
+    [[nodiscard]] bool IsSet() const { return atlas && !spriteName.empty(); }
+
+    void VisitFields(Engine::FieldVisitor& visitor) {
+        visitor("atlas", atlas);
+        visitor("spriteName", spriteName);
+    }
+};

@@ -1,0 +1,81 @@
+#pragma once
+// A furniture scene for tests: the core scene's world with the fixtures of tests/data/furniture
+// loaded, the resource lookup reading them and the scene, and an enabled dealer whose excluded
+// finishes a test may set.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/CoreTypes.h"
+#include "core/DraggableSnap.h"
+#include "core/SnapPoint.h"
+#include "furniture/KorvanProduct.h"
+#include "persistence/ResourceLookup.h"
+#include "platform/reflect/AssetDatabase.h"
+#include "server/Dealer.h"
+#include "support/TestWorld.h"
+#include "undo/RuntimeUndo.h"
+
+namespace Testing {
+
+class FurnitureScene : public TestWorld {
+public:
+    FurnitureScene() {
+        StandardConfigurator::RegisterCoreTypes();
+        RegisterResourceLookupTypes();
+        RegisterFurnitureTypes();
+        const Engine::AssetLoadResult loaded =
+            assets.LoadFolder(std::string(KORVAN_TEST_DATA_DIR) + "/furniture");
+        EXPECT_TRUE(loaded) << loaded.ToString();
+        ResourceLookup::SetSources({&assets, &world});
+        ResourceLookup::Initialize();
+        dealer.data.emplace();
+        dealer.Enable({});
+        DealerData::Series::SetCurrent(nullptr);
+        StandardConfigurator::RuntimeUndo::ClearHistory(true, true);
+    }
+    ~FurnitureScene() {
+        StandardConfigurator::RuntimeUndo::ClearHistory(true, true);
+        DealerData::Series::SetCurrent(nullptr);
+        ResourceLookup::Reset();
+    }
+
+    void ExcludeFinishes(std::vector<std::string> nameKeys) {
+        dealer.data->materialExcludes = std::move(nameKeys);
+        dealer.data->AfterRead();
+    }
+
+    [[nodiscard]] KorvanMaterial& Finish(const std::string& id) const {
+        KorvanMaterial* found = assets.FindAsset<KorvanMaterial>("finish/" + id);
+        EXPECT_NE(found, nullptr) << "no finish " << id;
+        return *found;
+    }
+    [[nodiscard]] KorvanProduct& TemplateProduct(const std::string& name) const {
+        const Engine::SceneObject* found = assets.FindTemplate(name);
+        EXPECT_NE(found, nullptr) << "no template " << name;
+        return *found->GetComponent<KorvanProduct>();
+    }
+
+    // Instantiates a template with its source template set, as every product path does.
+    KorvanProduct& Place(const std::string& templateName) {
+        KorvanProduct& source = TemplateProduct(templateName);
+        auto& product = *world.Instantiate(source.GetObject()).GetComponent<KorvanProduct>();
+        product.sourceTemplate = &source;
+        return product;
+    }
+    // A new shelf on the cabinet's point of that name.
+    KorvanProduct& PlaceShelfOn(KorvanProduct& cabinet, const std::string& pointName) {
+        KorvanProduct& shelf = Place("furniture_shelf");
+        auto* point =
+            cabinet.GetObject().Find(pointName)->GetComponent<StandardConfigurator::SnapPoint>();
+        EXPECT_TRUE(shelf.GetComponent<StandardConfigurator::DraggableSnap>()->SetPoint(point));
+        return shelf;
+    }
+
+    Engine::AssetDatabase assets;
+    Dealer dealer;
+};
+
+}  // namespace Testing
