@@ -45,11 +45,28 @@ void Mesh::VisitFields(FieldVisitor& visitor) {
     visitor("tangents", tangents);
     visitor("subMeshes", subMeshes);
     bounds.reset();
+    ++revision;
 }
 
 void Mesh::SetPositions(std::vector<glm::vec3> values) {
     positions = std::move(values);
     bounds.reset();
+    ++revision;
+}
+
+void Mesh::SetNormals(std::vector<glm::vec3> values) {
+    normals = std::move(values);
+    ++revision;
+}
+
+void Mesh::SetUvs(std::vector<glm::vec2> values) {
+    uvs = std::move(values);
+    ++revision;
+}
+
+void Mesh::SetTangents(std::vector<glm::vec4> values) {
+    tangents = std::move(values);
+    ++revision;
 }
 
 const std::vector<int>& Mesh::GetIndices(int subMesh) const {
@@ -70,6 +87,7 @@ void Mesh::SetSubMeshCount(int count) {
         return;
     }
     subMeshes.resize(static_cast<std::size_t>(count));
+    ++revision;
 }
 
 void Mesh::SetIndices(int subMesh, std::vector<int> indices) {
@@ -80,6 +98,7 @@ void Mesh::SetIndices(int subMesh, std::vector<int> indices) {
         return;
     }
     subMeshes[static_cast<std::size_t>(subMesh)].indices = std::move(indices);
+    ++revision;
 }
 
 void Mesh::RecalculateTangents() {
@@ -123,6 +142,7 @@ void Mesh::RecalculateTangents() {
         const float w = glm::dot(glm::cross(n, t), alongV[i]) < 0.0f ? -1.0f : 1.0f;
         tangents[i] = glm::vec4(t, w);
     }
+    ++revision;
 }
 
 const Bounds& Mesh::GetBounds() const {

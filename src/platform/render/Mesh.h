@@ -58,9 +58,11 @@ public:
     // xyz along increasing u; w = +1 or -1 so that cross(normal, xyz) * w runs along increasing v.
     [[nodiscard]] const std::vector<glm::vec4>& GetTangents() const { return tangents; }
     void SetPositions(std::vector<glm::vec3> values);
-    void SetNormals(std::vector<glm::vec3> values) { normals = std::move(values); }
-    void SetUvs(std::vector<glm::vec2> values) { uvs = std::move(values); }
-    void SetTangents(std::vector<glm::vec4> values) { tangents = std::move(values); }
+    void SetNormals(std::vector<glm::vec3> values);
+    void SetUvs(std::vector<glm::vec2> values);
+    void SetTangents(std::vector<glm::vec4> values);
+    // Counts every change of the geometry, so GPU copies know when to upload again.
+    [[nodiscard]] int GetRevision() const { return revision; }
 
     [[nodiscard]] int GetSubMeshCount() const { return static_cast<int>(subMeshes.size()); }
     [[nodiscard]] const std::vector<int>& GetIndices(int subMesh) const;
@@ -84,6 +86,7 @@ private:
     std::vector<SubMesh> subMeshes;
     // Loading writes the streams through VisitFields, so the bounds are derived on demand.
     mutable std::optional<Bounds> bounds;
+    int revision = 0;
 };
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -14,6 +15,7 @@ void RegisterRenderTypes() {
     TypeRegistry& registry = TypeRegistry::Instance();
     registry.Register<Camera>();
     registry.Register<MeshRenderer>();
+    registry.Register<Light>();
     registry.Register<Mesh>();
     registry.Register<Material>();
     registry.Register<Texture>();

@@ -1,6 +1,6 @@
 #pragma once
-// Registration of the rendering data types (cameras, renderers, meshes, materials, textures,
-// render targets) for authored data.
+// Registration of the rendering data types (cameras, renderers, lights, meshes, materials,
+// textures, render targets) for authored data.
 
 namespace Engine {
 
