@@ -1,0 +1,42 @@
+#pragma once
+// The entry button every list of the screen copies: a template stays hidden in the layout and
+// lists fill themselves with copies of it, each with its button, sprite, label and picture.
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+
+namespace Engine {
+class Button;
+class Label;
+class Picture;
+class Sprite;
+}  // namespace Engine
+
+class MaterialButton : public Engine::Component {
+    KORVAN_OBJECT(MaterialButton, Engine::Component)
+public:
+    // None when created: the first one on this object or among its children.
+    Engine::Ref<Engine::Button> button;
+    Engine::Ref<Engine::Sprite> sprite;
+    Engine::Ref<Engine::Label> label;
+    Engine::Ref<Engine::Picture> texture;
+    // A template hides its own object when created and only serves to be copied.
+    // Authored as "template".
+    bool isTemplate = true;
+
+    // enabled, button, sprite, label, texture, template.
+    void VisitFields(Engine::FieldVisitor& visitor) override;
+
+    // A shown copy of this entry under `parent` (none: a root of the world), at this entry's
+    // local position and scale. Returns the copy's MaterialButton; none, with an error, when
+    // this entry is not in a world.
+    MaterialButton* CreateCopy(Engine::SceneObject* parent);
+    // A copy under this entry's own parent.
+    MaterialButton* CreateCopy();
+
+protected:
+    void OnCreate() override;
+
+private:
+    void TakeDefaultWidgets();
+};

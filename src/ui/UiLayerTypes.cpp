@@ -1,0 +1,39 @@
+#include "ui/UiLayerTypes.h"
+
+#include <string>
+
+#include "platform/reflect/MethodRegistry.h"
+#include "platform/reflect/TypeRegistry.h"
+#include "ui/GenericPopup.h"
+#include "ui/MaterialButton.h"
+#include "ui/UIDragScrollViewConstrained.h"
+#include "ui/UITablePlus.h"
+#include "ui/WindowBase.h"
+
+namespace {
+
+// CreateCopy returns the copy, which an authored call has no use for.
+void CreateCopyFromLayout(Engine::Object& target, const std::string&) {
+    (void)static_cast<MaterialButton&>(target).CreateCopy();
+}
+
+}  // namespace
+
+void RegisterUiLayerTypes() {
+    Engine::RegisterPlatformTypes();
+    Engine::TypeRegistry& types = Engine::TypeRegistry::Instance();
+    types.Register<WindowBase>();
+    types.Register<GenericPopup>();
+    types.Register<MaterialButton>();
+    types.Register<UITablePlus>();
+    types.Register<UIDragScrollViewConstrained>();
+
+    Engine::MethodRegistry& methods = Engine::MethodRegistry::Instance();
+    methods.Register<WindowBase>("Open", &WindowBase::Open);
+    methods.Register<WindowBase>("Close", &WindowBase::Close);
+    methods.Register<WindowBase>("Toggle", &WindowBase::Toggle);
+    methods.Register<GenericPopup>("OnOk", &GenericPopup::OnOk);
+    methods.Register<GenericPopup>("OnCancel", &GenericPopup::OnCancel);
+    methods.Register(Engine::TypeOf<MaterialButton>(), "CreateCopy", &CreateCopyFromLayout);
+    methods.Register<UITablePlus>("Reposition", &UITablePlus::Reposition);
+}

@@ -1,0 +1,5 @@
+#pragma once
+// Registers the screen layer's component types by name for authored layouts, and the window and
+// popup methods layouts may call.
+
+void RegisterUiLayerTypes();
