@@ -16,17 +16,14 @@ public:
 
     [[nodiscard]] Engine::SceneObject* GetSelectedObject() const override { return selected; }
     [[nodiscard]] Engine::SceneObject* GetHoveredObject() const override { return hovered; }
-    [[nodiscard]] Engine::SceneObject* GetFallThroughObject() const override {
-        return fallThrough;
-    }
+    [[nodiscard]] Engine::SceneObject* GetFallThroughObject() const override { return fallThrough; }
     [[nodiscard]] Engine::SceneObject* GetUiRoot() const override { return uiRoot; }
     [[nodiscard]] bool HasUiRootAncestor(const Engine::SceneObject& object) const override {
-        if (!uiRoot) return false;
+        if (!uiRoot)
+            return false;
         return &object == uiRoot || uiRoot->IsAncestorOf(object);
     }
-    [[nodiscard]] glm::vec2 GetLastPointerPosition() const override {
-        return lastPointerPosition;
-    }
+    [[nodiscard]] glm::vec2 GetLastPointerPosition() const override { return lastPointerPosition; }
 };
 
 }  // namespace Testing
