@@ -1,8 +1,7 @@
 #pragma once
-// A world for UI tests outside the engine layer's own: the platform's types and the caller's
-// registered, the fixtures of one folder of tests/data loaded through the asset loader, a
-// 1280 x 720 screen (one virtual pixel per screen pixel) and pointer gestures that each run one
-// frame.
+// A world for UI tests: the platform's types and the caller's registered, the fixtures of one
+// folder of tests/data (tests/data/ui by default) loaded through the asset loader, a 1280 x 720
+// screen (one virtual pixel per screen pixel) and pointer gestures that each run one frame.
 
 #include <functional>
 #include <stdexcept>
@@ -23,14 +22,14 @@ public:
     static constexpr int kScreenHeight = 720;
 
     // `registerTypes` runs before the fixtures load, so they may name the caller's types.
-    explicit UiScene(const std::string& dataFolder,
-                     const std::function<void()>& registerTypes = {}) {
+    explicit UiScene(const std::string& dataFolder = "ui",
+                     const std::function<void()>& registerTypes = {})
+        : fixtureFolder(std::string(KORVAN_TEST_DATA_DIR) + "/" + dataFolder) {
         Engine::RegisterPlatformTypes();
         if (registerTypes) {
             registerTypes();
         }
-        const Engine::AssetLoadResult loaded =
-            assets.LoadFolder(std::string(KORVAN_TEST_DATA_DIR) + "/" + dataFolder);
+        const Engine::AssetLoadResult loaded = assets.LoadFolder(fixtureFolder);
         EXPECT_TRUE(loaded) << loaded.ToString();
         input.SetScreenSize(kScreenWidth, kScreenHeight);
     }
@@ -91,6 +90,10 @@ public:
         Frame();
     }
 
+    // The folder the fixtures were loaded from.
+    [[nodiscard]] const std::string& DataFolder() const { return fixtureFolder; }
+
+    std::string fixtureFolder;
     Engine::AssetDatabase assets;
     Engine::SceneObject* root = nullptr;
 };

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "UiScene.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiRoot.h"
+#include "support/UiScene.h"
 
 namespace {
 

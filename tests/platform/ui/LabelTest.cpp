@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "UiScene.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/UiDrawList.h"
 #include "platform/ui/UiRoot.h"
 #include "support/LogCapture.h"
+#include "support/UiScene.h"
 
 namespace {
 

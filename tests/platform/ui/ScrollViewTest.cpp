@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "UiScene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DragScrollView.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UiEventSystem.h"
+#include "support/UiScene.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "UiScene.h"
 #include "platform/ui/AnimationPlayer.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/TweenAlpha.h"
 #include "platform/ui/TweenPosition.h"
 #include "platform/ui/Widget.h"
 #include "support/LogCapture.h"
+#include "support/UiScene.h"
 
 namespace {
 

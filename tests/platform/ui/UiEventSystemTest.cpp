@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "UiScene.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UiQueryService.h"
 #include "platform/ui/Widget.h"
+#include "support/UiScene.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "UiScene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Atlas.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiRoot.h"
 #include "support/LogCapture.h"
+#include "support/UiScene.h"
 
 namespace {
 
