@@ -19,9 +19,11 @@ void Button::VisitFields(FieldVisitor& visitor) {
     visitor("pressedColor", pressedColor);
     visitor("disabledColor", disabledColor);
     visitor("isEnabled", isEnabled);
+    visitor("onClick", onClick);
 }
 
 void Button::SetOnClick(Event<>::Handler handler) {
+    onClick.calls.clear();
     onClick.RemoveAllListeners();
     onClick.AddListener(std::move(handler));
 }

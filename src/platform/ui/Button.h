@@ -2,15 +2,15 @@
 // A clickable control: it raises onClick when clicked while enabled, and shows its state on its
 // target widget through a sprite name and a colour per state (normal, hover, pressed, disabled).
 // The state colours tint the target's own colour, taken when the button is created; the alpha
-// stays the widget's, so fades work on buttons too. Code replaces the click handlers with
-// SetOnClick or adds to them through onClick; layouts do not name handlers yet.
+// stays the widget's, so fades work on buttons too. Layouts bind click handlers in onClick (an
+// authored event); code adds to them through onClick or replaces them all with SetOnClick.
 
 #include <string>
 
 #include "platform/math/Color.h"
 #include "platform/reflect/EnumTable.h"
+#include "platform/scene/AuthoredEvent.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Event.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/UiPointerHandler.h"
 
@@ -38,11 +38,12 @@ public:
     Color disabledColor{0.5f, 0.5f, 0.5f, 1.0f};
     // A disabled button still takes the pointer (nothing behind it is pressed) but never clicks.
     bool isEnabled = true;
-    Event<> onClick;
+    AuthoredEvent<> onClick;
 
-    // enabled, target, the four sprite names, the four colours, isEnabled.
+    // enabled, target, the four sprite names, the four colours, isEnabled, onClick.
     void VisitFields(FieldVisitor& visitor) override;
 
+    // Replaces every click handler, authored ones included, by this one.
     void SetOnClick(Event<>::Handler handler);
     void SetIsEnabled(bool value);
     [[nodiscard]] ButtonState GetState() const;

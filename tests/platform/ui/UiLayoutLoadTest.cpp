@@ -36,7 +36,7 @@ TEST(UiLayoutLoadTest, MistakesInLayoutsAreErrorsNamingFileAndPath) {
         {R"({ "$type": "Button", "hoverColour": "#FFFFFFFF" })",
          "layout.json: children[0].components[0].hoverColour: unknown field (the fields here are "
          "enabled, target, normalSprite, hoverSprite, pressedSprite, disabledSprite, normalColor, "
-         "hoverColor, pressedColor, disabledColor, isEnabled)"},
+         "hoverColor, pressedColor, disabledColor, isEnabled, onClick)"},
         {R"({ "$type": "Sprit" })",
          "layout.json: children[0].components[0].$type: unknown type \"Sprit\""},
     };
