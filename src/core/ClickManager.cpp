@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "camera/MOPZCamera.h"
 #include "core/IClickable.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
@@ -180,9 +181,9 @@ void ClickManager::Release() {
 }
 
 void ClickManager::LockCamera(bool locked) {
-    // The orbit camera's lockControls is set here once the camera exists, so that pressing a
-    // product or the UI does not turn the view.
-    (void)locked;
+    // Pressing a product or the UI must not turn the view.
+    if (MOPZCamera* camera = MOPZCamera::instance.Get())
+        camera->lockControls = locked;
 }
 
 }  // namespace StandardConfigurator
