@@ -194,6 +194,25 @@ std::optional<IncludedProduct> KorvanProduct::IncludedProducts::Next() {
     return std::nullopt;
 }
 
+std::string KorvanProduct::GetVarenr(const Materials* hMaterialsOverride) {
+    const Materials& finishes = hMaterialsOverride != nullptr ? *hMaterialsOverride : hMaterials;
+    for (VarenrRule* rule : GetObject().GetComponents<VarenrRule>()) {
+        if (std::optional<std::string> answer = rule->GetValue(finishes))
+            return *answer;
+    }
+    Engine::Log::Warning("No varenr found on product " + GetObject().name, this);
+    return "n/a";
+}
+
+int KorvanProduct::GetBundleCount() {
+    for (VarenrRule* rule : GetObject().GetComponents<VarenrRule>()) {
+        if (rule->GetValue(hMaterials).has_value())
+            return rule->GetBundleAmount();
+    }
+    Engine::Log::Warning("No varenr found on product " + GetObject().name, this);
+    return 1;
+}
+
 bool KorvanProduct::IsListedInSeriesMenu() {
     if (menuSideOverride == ForceMenuSide::Left)
         return true;

@@ -34,6 +34,17 @@ class KorvanProduct : public StandardConfigurator::Product, public IResource {
 public:
     using Materials = std::vector<Engine::Ref<KorvanMaterial>>;
 
+    // An item-number rule on the product's object. Rules live above the furniture layer, so the
+    // product asks them through this interface.
+    class VarenrRule {
+    public:
+        virtual ~VarenrRule() = default;
+        // None passes the question on to the next rule; "n/a" is an answer.
+        [[nodiscard]] virtual std::optional<std::string> GetValue(const Materials& hMaterials) = 0;
+        // How many scene products one unit of the item number covers.
+        [[nodiscard]] virtual int GetBundleAmount() = 0;
+    };
+
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
     // The key is the product's resource key; the text its display name.
@@ -84,6 +95,12 @@ public:
         std::size_t index = 0;
     };
     [[nodiscard]] IncludedProducts GetIncludedProducts() { return IncludedProducts(*this); }
+
+    // The first answer of the rules on the object, in component order, each given the override
+    // when there is one and hMaterials otherwise; "n/a" with a warning when none answers.
+    [[nodiscard]] std::string GetVarenr(const Materials* hMaterialsOverride = nullptr);
+    // The bundle amount of the first rule that answers for hMaterials; 1 when none does.
+    [[nodiscard]] int GetBundleCount();
 
     // The series menu lists the product (else the inspector's accessory menu may).
     [[nodiscard]] bool IsListedInSeriesMenu();

@@ -1,4 +1,5 @@
 #pragma once
-// Registers the price list's asset type by name for authored data.
+// Registers the price list, the item-number rules and the package rules by name for authored
+// data.
 
 void RegisterPricelistTypes();

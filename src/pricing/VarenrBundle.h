@@ -1,0 +1,45 @@
+#pragma once
+// Base of the rules for parts sold as sets: like parts (one template) resting on one support
+// product share one item number, carried by the master; the others answer "n/a".
+
+#include <optional>
+#include <string>
+
+#include "pricing/Varenr.h"
+
+// Values are the authored ones.
+enum class BundleStatus { None = 0, Master = 1, Slave = 2 };
+KORVAN_ENUM_TABLE(BundleStatus, {"None", 0}, {"Master", 1}, {"Slave", 2})
+
+class VarenrBundle : public Varenr {
+    KORVAN_OBJECT(VarenrBundle, Varenr)
+public:
+    void VisitFields(Engine::FieldVisitor& visitor) override;
+
+    // The master's count of like parts; chooses the bundle.
+    int amount = 0;
+    BundleStatus bundleStatus = BundleStatus::None;
+
+    // The status is refreshed from the scene on every request, so parts added, moved or removed
+    // (the master included) are priced as the scene stands; an unchanged scene keeps its master.
+    [[nodiscard]] std::optional<std::string> GetValue(const Materials& hMaterials) override;
+
+protected:
+    VarenrBundle() = default;
+
+    // False (with its own log line) when the rule cannot take part in a bundle.
+    [[nodiscard]] virtual bool CanBundle() { return true; }
+    // Whether the answer is built from the finish of group 0.
+    [[nodiscard]] virtual bool NeedsFinish() const { return true; }
+    // The item number of the first bundle that fits `amount`; none when no bundle fits.
+    [[nodiscard]] virtual std::optional<std::string> FindBundle(const KorvanMaterial* finish) = 0;
+    // Appended to the warning when no bundle fits.
+    [[nodiscard]] virtual std::string MissingSuffix(const KorvanMaterial* finish) const;
+
+private:
+    void UpdateStatus();
+    [[nodiscard]] bool IsMasterOfSameKind(const StandardConfigurator::Product& other) const;
+
+    // The authored amount, restored while the part rests on no support.
+    std::optional<int> authoredAmount;
+};
