@@ -296,14 +296,14 @@ bool DraggableSnap::PassesObstructionTest(SnapPoint& candidate) {
     const Engine::LayerMask mask = layerMask();
     const Engine::Transform& pose = candidate.GetTransform();
     const glm::quat rotation = pose.GetRotation();
-    for (const LocalBox& box : shapes.boxes) {
+    for (const Engine::OrientedBox& box : shapes.boxes) {
         if (!AllHarmless(physics.OverlapBox(pose.TransformPoint(box.center), box.halfExtents,
-                                            rotation * box.orientation, mask),
+                                            rotation * box.rotation, mask),
                          candidate)) {
             return false;
         }
     }
-    for (const LocalCapsule& capsule : shapes.capsules) {
+    for (const Engine::Capsule& capsule : shapes.capsules) {
         if (!AllHarmless(
                 physics.OverlapCapsule(pose.TransformPoint(capsule.point0),
                                        pose.TransformPoint(capsule.point1), capsule.radius, mask),

@@ -11,6 +11,7 @@
 #include <glm/vec3.hpp>
 
 #include "core/Draggable.h"
+#include "platform/physics/ColliderGeometry.h"
 #include "platform/physics/LayerMask.h"
 
 namespace Engine {
@@ -65,19 +66,9 @@ protected:
 private:
     // The module's colliders in its own local frame, captured once per search and placed at
     // each candidate in turn.
-    struct LocalBox {
-        glm::vec3 center{0.0f};
-        glm::vec3 halfExtents{0.0f};
-        glm::quat orientation{1.0f, 0.0f, 0.0f, 0.0f};
-    };
-    struct LocalCapsule {
-        glm::vec3 point0{0.0f};
-        glm::vec3 point1{0.0f};
-        float radius = 0.0f;
-    };
     struct ObstructionShapes {
-        std::vector<LocalBox> boxes;
-        std::vector<LocalCapsule> capsules;
+        std::vector<Engine::OrientedBox> boxes;
+        std::vector<Engine::Capsule> capsules;
     };
     struct Candidate {
         SnapPoint* point = nullptr;
