@@ -10,12 +10,6 @@
 namespace Engine {
 namespace {
 
-struct TableShape {
-    std::vector<Bounds> cells;
-    std::vector<Bounds> columnBoxes;
-    std::vector<Bounds> rowBoxes;
-};
-
 // The cell box of `child`: its widgets' box in its own space, scaled as the child is.
 Bounds CellBounds(SceneObject& child, bool includeInactive) {
     const Bounds box = UiMath::CalculateRelativeWidgetBounds(child, child, includeInactive);
@@ -25,14 +19,17 @@ Bounds CellBounds(SceneObject& child, bool includeInactive) {
     return Bounds::FromMinMax(glm::min(a, b), glm::max(a, b));
 }
 
+}  // namespace
+
 // Column and row boxes start as a zero box at the origin, so they always hold it.
-TableShape Measure(const std::vector<SceneObject*>& children, int columns, bool includeInactive) {
+Table::Cells Table::MeasureCells(const std::vector<SceneObject*>& children, int columns,
+                                 bool includeInactive) {
     const int count = static_cast<int>(children.size());
     const int columnCount = columns > 0 ? columns : count;
     const int rowCount = columns > 0 ? count / columns + 1 : 1;
-    TableShape shape{{},
-                     std::vector<Bounds>(static_cast<std::size_t>(columnCount)),
-                     std::vector<Bounds>(static_cast<std::size_t>(rowCount))};
+    Cells shape{{},
+                std::vector<Bounds>(static_cast<std::size_t>(columnCount)),
+                std::vector<Bounds>(static_cast<std::size_t>(rowCount))};
     int x = 0;
     int y = 0;
     for (SceneObject* child : children) {
@@ -47,8 +44,6 @@ TableShape Measure(const std::vector<SceneObject*>& children, int columns, bool 
     }
     return shape;
 }
-
-}  // namespace
 
 void Table::VisitFields(FieldVisitor& visitor) {
     LayoutGroup::VisitFields(visitor);
@@ -69,7 +64,7 @@ void Table::Reposition() {
 }
 
 void Table::RepositionVariableSize(const std::vector<SceneObject*>& children) {
-    const TableShape shape = Measure(children, columns, !hideInactive);
+    const Cells shape = MeasureCells(children, columns, !hideInactive);
     const glm::vec2 align = UiMath::GetPivotOffset(cellAlignment);
     int x = 0;
     int y = 0;

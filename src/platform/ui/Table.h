@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "platform/math/Bounds.h"
+
 #include <glm/vec2.hpp>
 
 #include "platform/reflect/EnumTable.h"
@@ -34,6 +36,16 @@ public:
     void Reposition() override;
 
 protected:
+    // Every listed child's cell box (its widgets, scaled as the child is) and the boxes of the
+    // columns and rows they fall in; column and row boxes always hold the origin.
+    struct Cells {
+        std::vector<Bounds> cells;
+        std::vector<Bounds> columnBoxes;
+        std::vector<Bounds> rowBoxes;
+    };
+    [[nodiscard]] static Cells MeasureCells(const std::vector<SceneObject*>& children, int columns,
+                                            bool includeInactive);
+
     // Places the listed children in cells.
     virtual void RepositionVariableSize(const std::vector<SceneObject*>& children);
     // Moves every direct child (listed or not) so the pivot sits at the table's origin.
