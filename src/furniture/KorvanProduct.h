@@ -13,6 +13,7 @@
 #include "furniture/KorvanMaterial.h"
 #include "furniture/MaterialReroute.h"
 #include "furniture/SpriteReference.h"
+#include "furniture/VisualToggle.h"
 #include "persistence/IResource.h"
 #include "platform/reflect/EnumTable.h"
 
@@ -65,6 +66,7 @@ public:
     bool autoChangeMaterial = true;
     std::vector<std::string> extraFreeVarenr;
     bool hingeButtons = false;
+    VisualToggle visualToggles;
 
     // Every finish slot in the product's hierarchy, inactive ones included; fetched once.
     [[nodiscard]] const std::vector<Engine::Ref<ProductMaterialInfo>>& materialInfo();

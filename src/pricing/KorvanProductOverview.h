@@ -1,0 +1,92 @@
+#pragma once
+// The furniture of the scene as order lines: one line per item number with bundles counted,
+// free item numbers taken off, packages formed, and the user's LED drivers and faders.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "furniture/KorvanProduct.h"
+#include "pricing/ProductOverview.h"
+
+class Pricelist;
+
+// An order line: its picture, and the first scene product of its item number (none for driver,
+// fader and package lines).
+struct KorvanOverviewLine : ProductOverviewLine {
+    Engine::Ref<Engine::Atlas> iconAtlas;
+    std::string iconSprite;
+    Engine::Ref<KorvanProduct> reference;
+    bool nonSceneProduct = false;
+};
+
+class KorvanProductOverview : public ProductOverview<KorvanProduct, KorvanOverviewLine> {
+public:
+    using HProduct = KorvanOverviewLine;
+    using GetBundleCount = std::function<int(KorvanProduct&)>;
+
+    KorvanProductOverview(const std::vector<KorvanProduct*>& list, const GetID& getID,
+                          const GetPrice& getPrice, const GetBundleCount& getBundleCount,
+                          KorvanProduct* driver, KorvanProduct* fader, KorvanProduct* doorstop,
+                          const Pricelist* pricelist);
+    // Every furniture product of the registry, as it is.
+    KorvanProductOverview(const GetID& getID, const GetPrice& getPrice,
+                          const GetBundleCount& getBundleCount, KorvanProduct* driver,
+                          KorvanProduct* fader, KorvanProduct* doorstop,
+                          const Pricelist* pricelist);
+
+    // The products an order prices: active and enabled furniture whose item number is not
+    // "n/a", in registry order, less one scene product for each product another one includes.
+    [[nodiscard]] static std::vector<KorvanProduct*> PricedSceneProducts();
+    // The order of the scene as it stands: item numbers, bundle counts and prices from
+    // `pricelist` (none prices every line 0).
+    [[nodiscard]] static KorvanProductOverview OfScene(const Pricelist* pricelist,
+                                                       KorvanProduct* driver, KorvanProduct* fader,
+                                                       KorvanProduct* doorstop);
+
+    // Sums the lines again, for callers that changed counts in place.
+    int GetTotalPrice();
+
+    // Some priced product carries LED lighting: the order has driver and fader lines.
+    bool hasDrivers = false;
+    // Nothing decides yet when a scene needs doorstops; always false.
+    bool hasDoorstops = false;
+
+    // The user's choices, shared by every overview for the whole run.
+    [[nodiscard]] static int driverCountOffset() { return driverCount; }
+    // Not below 0.
+    static void SetDriverCountOffset(int value);
+    [[nodiscard]] static int faderCountOffset() { return faderCount; }
+    // Between 0 and the driver count: never more faders than drivers. Lowering the driver count
+    // leaves the fader count to the caller.
+    static void SetFaderCountOffset(int value);
+    [[nodiscard]] static int doorstopCountOffset() { return doorstopCount; }
+    static void SetDoorstopCountOffset(int value);
+
+    // The driver and fader lines of the most recent overview that had drivers.
+    [[nodiscard]] static const std::shared_ptr<HProduct>& driverProduct() { return driverLine; }
+    [[nodiscard]] static const std::shared_ptr<HProduct>& faderProduct() { return faderLine; }
+    // No overview creates a doorstop line yet.
+    [[nodiscard]] static const std::shared_ptr<HProduct>& doorstopProduct() { return doorstopLine; }
+
+protected:
+    void SetExtraData(HProduct& overviewProduct, KorvanProduct& referenceProduct) override;
+
+private:
+    void Build(const std::vector<KorvanProduct*>& list, const GetID& getID,
+               const GetPrice& getPrice, const GetBundleCount& getBundleCount,
+               KorvanProduct* driver, KorvanProduct* fader, const Pricelist* pricelist);
+    void AddDriverLines(const std::vector<KorvanProduct*>& list, const GetID& getID,
+                        const GetPrice& getPrice, KorvanProduct* driver, KorvanProduct* fader);
+    void CountBundles(const GetBundleCount& getBundleCount);
+    void TakeOffFreeItems();
+    void FormPackages(const Pricelist* pricelist);
+    void RemoveLine(const HProduct* line);
+
+    static int driverCount;
+    static int faderCount;
+    static int doorstopCount;
+    static std::shared_ptr<HProduct> driverLine;
+    static std::shared_ptr<HProduct> faderLine;
+    static std::shared_ptr<HProduct> doorstopLine;
+};

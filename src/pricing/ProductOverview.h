@@ -1,0 +1,82 @@
+#pragma once
+// Counts products by an id into lines in order of first appearance, each with a unit price.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "core/Product.h"
+
+// One line of an overview: how many products share an id, at what unit price.
+struct ProductOverviewLine {
+    std::string id;
+    int count = 0;
+    // Whole currency units.
+    int singlePrice = 0;
+
+    [[nodiscard]] int totalPrice() const { return count * singlePrice; }
+};
+
+// T1: the product type; T2: the line type, a ProductOverviewLine creatable without arguments.
+// Lines are shared so that a caller may keep one and change its count in place.
+template <class T1, class T2>
+class ProductOverview {
+public:
+    using Product = ProductOverviewLine;
+    using Line = std::shared_ptr<T2>;
+    using GetID = std::function<std::string(T1&)>;
+    using GetPrice = std::function<int(T1&)>;
+
+    ProductOverview(const std::vector<T1*>& list, const GetID& getID, const GetPrice& getPrice) {
+        Group(list, getID, getPrice);
+    }
+    // Every product of the registry that is a T1.
+    ProductOverview(const GetID& getID, const GetPrice& getPrice) {
+        Group(AllProducts(), getID, getPrice);
+    }
+    virtual ~ProductOverview() = default;
+
+    std::vector<Line> products;
+    int totalPrice = 0;
+
+protected:
+    ProductOverview() = default;
+
+    // Called once per line, when the first product of its id creates it.
+    virtual void SetExtraData(T2& /*overviewProduct*/, T1& /*referenceProduct*/) {}
+
+    // Kept out of the constructors' own work so that a derived overview's SetExtraData is the
+    // one called.
+    void Group(const std::vector<T1*>& list, const GetID& getID, const GetPrice& getPrice) {
+        static_assert(std::is_base_of_v<ProductOverviewLine, T2>);
+        std::unordered_map<std::string, T2*> byId;
+        for (T1* product : list) {
+            if (product == nullptr)
+                continue;
+            std::string id = getID(*product);
+            if (auto found = byId.find(id); found != byId.end()) {
+                ++found->second->count;
+                continue;
+            }
+            auto line = std::make_shared<T2>();
+            line->id = id;
+            line->count = 1;
+            line->singlePrice = getPrice(*product);
+            SetExtraData(*line, *product);
+            byId.emplace(std::move(id), line.get());
+            products.push_back(std::move(line));
+        }
+    }
+
+    [[nodiscard]] static std::vector<T1*> AllProducts() {
+        std::vector<T1*> list;
+        for (StandardConfigurator::Product* product : StandardConfigurator::Product::all) {
+            if (auto* typed = dynamic_cast<T1*>(product))
+                list.push_back(typed);
+        }
+        return list;
+    }
+};
