@@ -26,9 +26,7 @@ done
 [ -n "$address" ] || { echo "demo: korvan-server did not start"; cat "$server_log"; exit 1; }
 echo "demo: korvan-server is serving the seed data at $address"
 
-echo "demo: the configurator application is not built yet. What exists is the engine layer,"
-echo "demo: the configurator core and the reference server; this demo shows the server pricing a"
-echo "demo: basket for the retailer dealer, then runs the benchmarks of the engine and the core."
+echo "demo: the retailer dealer's basket, priced by the server:"
 basket="1240-31%7C2,1280-31%7C1,1281-31%7C3"
 curl -fsS "${address}api/korvanapi/validatebasket?ids=${basket}" | python3 -c '
 import json, sys
@@ -43,4 +41,19 @@ for error in reply.get("errors", []):
     print("not priced: %s (%s)" % (error["id"], error["reason"]))
 '
 echo
-./build/release/bench/korvan_bench --benchmark_min_time=0.1
+
+# The configurator itself: in a window when there is a display, otherwise the headless robot
+# furnishes the room and writes a screenshot of it.
+app=./build/release/app/korvan-configurator
+# Every server address of the settings points at the server started above.
+export KORVAN_SERVER_BASE_ADDRESS="$address" KORVAN_RETAILER_API_ADDRESS="$address"
+export KORVAN_DYNAMIC_VARIABLE_ADDRESS="${address}app/getDynamicVariables.aspx"
+export KORVAN_TEST_DEPLOYMENT_ADDRESS="${address}tool_test/"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && "$app"; then
+    echo "demo: the configurator window was closed"
+else
+    [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && echo "demo: no window (see above); running headless"
+    mkdir -p out
+    "$app" --headless --script scripts/robot/demo.json --out out
+    echo "demo: the furnished room is in $(pwd)/out/korvan-room.png (and out/korvan-room.jpg)"
+fi

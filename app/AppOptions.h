@@ -1,0 +1,34 @@
+#pragma once
+// The command line of korvan-configurator: windowed by default, or headless for a fixed number
+// of frames or a robot script, with the settings file and the authored data folder to use.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct AppOptions {
+    bool headless = false;
+    // A robot script to replay (headless only).
+    std::string scriptPath;
+    // Where screenshots of the script go.
+    std::string outFolder = "out";
+    // Headless without a script: how many frames to run.
+    int frames = 0;
+    // None: the file named by KORVAN_SETTINGS_FILE, else config/korvan.settings.json.
+    std::optional<std::string> settingsFile;
+    // The authored data: its room/ folder and, where present, its catalogue/ folder.
+    std::string assetsFolder = "assets";
+    bool help = false;
+};
+
+struct AppOptionsResult {
+    AppOptions options;
+    // Set when the command line cannot be used; the usage text follows it on the terminal.
+    std::string error;
+
+    explicit operator bool() const { return error.empty(); }
+};
+
+[[nodiscard]] AppOptionsResult ParseAppOptions(const std::vector<std::string_view>& arguments);
+[[nodiscard]] std::string AppUsage();

@@ -1,0 +1,100 @@
+#include "AppWorld.h"
+
+#include <filesystem>
+
+#include "AppOptions.h"
+#include "camera/CameraTypes.h"
+#include "core/CoreTypes.h"
+#include "dvar/DVarTypes.h"
+#include "furniture/KorvanProduct.h"
+#include "persistence/ResourceLookup.h"
+#include "platform/log/Log.h"
+#include "platform/reflect/TypeRegistry.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/UiEventSystem.h"
+#include "pricing/PricelistTypes.h"
+#include "server/ServerSession.h"
+#include "server/ServerTypes.h"
+#include "shell/ShellTypes.h"
+#include "ui/UiLayerTypes.h"
+#include "undo/RuntimeUndo.h"
+
+namespace {
+
+// Sub-folders of the authored data the application reads; the rest of assets/ (the server's
+// seed data) is not in the authored format.
+constexpr const char* kRoomFolder = "room";
+constexpr const char* kCatalogueFolder = "catalogue";
+constexpr const char* kDefaultSettingsFile = "config/korvan.settings.json";
+
+void RegisterAllTypes() {
+    Engine::RegisterPlatformTypes();
+    StandardConfigurator::RegisterCoreTypes();
+    StandardConfigurator::RegisterCameraTypes();
+    RegisterFurnitureTypes();
+    RegisterPricelistTypes();
+    RegisterServerTypes();
+    RegisterDVarTypes();
+    RegisterResourceLookupTypes();
+    RegisterUiLayerTypes();
+    RegisterShellTypes();
+}
+
+}  // namespace
+
+AppWorld::AppWorld() : world(std::make_unique<Engine::World>()) {}
+
+AppWorld::~AppWorld() {
+    // The registries outlive the world; leave them as a new world would find them.
+    world.reset();
+    ResourceLookup::Reset();
+    StandardConfigurator::RuntimeUndo::ClearHistory(true, true);
+}
+
+AppWorld::CreateResult AppWorld::Create(const AppOptions& options) {
+    CreateResult result;
+    std::unique_ptr<AppWorld> app(new AppWorld());
+    result.error = app->Build(options);
+    if (result.error.empty())
+        result.app = std::move(app);
+    return result;
+}
+
+std::string AppWorld::Build(const AppOptions& options) {
+    RegisterAllTypes();
+
+    const Engine::Environment environment = Engine::Environment::Process();
+    const Engine::SettingsResult settings =
+        options.settingsFile ? Engine::Settings::Load(*options.settingsFile, environment)
+                             : Engine::Settings::LoadDefault(kDefaultSettingsFile, environment);
+    if (!settings)
+        return settings.Message();
+    for (const std::string& problem : settings.settings.Validate())
+        Engine::Log::Warning("Settings: " + problem);
+    Ostrum::ServerUtilities::ServerSession::Of(*world).settings = settings.settings;
+
+    const std::filesystem::path root(options.assetsFolder);
+    const std::filesystem::path room = root / kRoomFolder;
+    if (!std::filesystem::is_directory(room))
+        return "no room data: " + room.string() + " is not a folder (see --assets)";
+    for (const std::filesystem::path& folder : {room, root / kCatalogueFolder}) {
+        if (!std::filesystem::is_directory(folder))
+            continue;
+        const Engine::AssetLoadResult loaded = assets.LoadFolder(folder.string());
+        if (!loaded)
+            return folder.string() + ": " + loaded.ToString();
+    }
+
+    // The UI toolkit answers the core's pointer questions from now on.
+    (void)Engine::UiEventSystem::Of(*world);
+    ResourceLookup::SetSources({&assets, world.get()});
+
+    for (const char* name : {kSceneTemplate, kRoomTemplate}) {
+        const Engine::SceneObject* source = assets.FindTemplate(name);
+        if (source == nullptr)
+            return room.string() + ": no template \"" + name + "\"";
+        world->Instantiate(*source);
+    }
+    return {};
+}

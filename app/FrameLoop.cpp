@@ -1,0 +1,33 @@
+#include "FrameLoop.h"
+
+#include <algorithm>
+
+#include "platform/scene/World.h"
+
+FrameLoop::FrameLoop(Engine::World& world_) : world(world_) {}
+
+void FrameLoop::RunFrame(double deltaSeconds) {
+    world.RunFrame(std::clamp(deltaSeconds, 0.0, kMaxFrameTime));
+    ++frameCount;
+}
+
+void FrameLoop::RunFrames(int count, double deltaSeconds) {
+    for (int i = 0; i < count; ++i)
+        RunFrame(deltaSeconds);
+}
+
+void FrameLoop::RunMeasured(const std::function<bool()>& shouldStop,
+                            const std::function<void()>& afterFrame) {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
+    // The first frame has no previous one to measure from: count it as one 60 Hz frame.
+    double delta = 1.0 / 60.0;
+    while (!shouldStop()) {
+        RunFrame(delta);
+        if (afterFrame)
+            afterFrame();
+        const Clock::time_point now = Clock::now();
+        delta = std::chrono::duration<double>(now - last).count();
+        last = now;
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Runs the world's frames: headless with a fixed frame time as fast as the machine allows, or
+// with the time measured between frames at the pace the window presents them.
+
+#include <chrono>
+#include <functional>
+
+namespace Engine {
+class World;
+}
+
+class FrameLoop {
+public:
+    // A stall (a breakpoint, a dragged window) counts as this much time, so physics and tweens
+    // do not leap after it.
+    static constexpr double kMaxFrameTime = 0.1;
+
+    explicit FrameLoop(Engine::World& world);
+
+    // One frame of the given length.
+    void RunFrame(double deltaSeconds);
+    // `count` frames of `deltaSeconds` each.
+    void RunFrames(int count, double deltaSeconds);
+    // Frames with measured lengths until `shouldStop` answers true; `afterFrame` runs after
+    // each (presenting the picture, which waits for the display when it synchronises).
+    void RunMeasured(const std::function<bool()>& shouldStop,
+                     const std::function<void()>& afterFrame);
+
+    [[nodiscard]] long GetFrameCount() const { return frameCount; }
+
+private:
+    Engine::World& world;
+    long frameCount = 0;
+};

@@ -1,0 +1,300 @@
+#include "RobotScript.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr int kMaxFramesPerStep = 1'000'000;
+constexpr int kMaxPictureSide = 8192;
+
+// Ends reading with a message about the value at `path`.
+struct ScriptError {
+    std::string path;
+    std::string message;
+};
+
+struct ActionSpec {
+    const char* name;
+    RobotStepKind kind;
+    // Members a step of this action may carry besides the action itself.
+    std::initializer_list<const char*> options;
+};
+
+const ActionSpec kActions[] = {
+    {"frames", RobotStepKind::Frames, {}},
+    {"wait", RobotStepKind::Wait, {}},
+    {"pointer", RobotStepKind::Pointer, {}},
+    {"press", RobotStepKind::Press, {}},
+    {"release", RobotStepKind::Release, {}},
+    {"click", RobotStepKind::Click, {}},
+    {"move", RobotStepKind::Move, {"frames"}},
+    {"drag", RobotStepKind::Drag, {"frames", "button"}},
+    {"wheel", RobotStepKind::Wheel, {}},
+    {"key", RobotStepKind::Key, {"with"}},
+    {"keyDown", RobotStepKind::KeyDown, {}},
+    {"keyUp", RobotStepKind::KeyUp, {}},
+    {"spawn", RobotStepKind::Spawn, {}},
+    {"screenshot", RobotStepKind::Screenshot, {"size", "quality"}},
+};
+
+[[nodiscard]] std::string ActionList() {
+    std::string list;
+    for (const ActionSpec& action : kActions) {
+        list += list.empty() ? "" : ", ";
+        list += action.name;
+    }
+    return list;
+}
+
+[[nodiscard]] std::string KindOf(const Json& value) {
+    switch (value.type()) {
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
+        case Json::value_t::number_float:
+            return "a number";
+        default:
+            return "an unreadable value";
+    }
+}
+
+[[nodiscard]] std::string Member(const std::string& path, std::string_view name) {
+    return path.empty() ? std::string(name) : path + "." + std::string(name);
+}
+
+[[nodiscard]] std::string Number(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+double ReadNumber(const Json& value, const std::string& path, double min, double max) {
+    if (!value.is_number())
+        throw ScriptError{path, "expected a number, got " + KindOf(value)};
+    const double number = value.get<double>();
+    if (!(number >= min && number <= max))
+        throw ScriptError{path, "expected a number from " + Number(min) + " to " + Number(max) +
+                                    ", got " + Number(number)};
+    return number;
+}
+
+int ReadWhole(const Json& value, const std::string& path, int min, int max) {
+    const std::string expected =
+        "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+    if (!value.is_number())
+        throw ScriptError{path, expected + ", got " + KindOf(value)};
+    const double number = value.get<double>();
+    if (std::floor(number) != number || number < min || number > max)
+        throw ScriptError{path, expected + ", got " + Number(number)};
+    return static_cast<int>(number);
+}
+
+glm::vec2 ReadPoint(const Json& value, const std::string& path) {
+    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
+        throw ScriptError{
+            path, "expected an array of two numbers, got " +
+                      (value.is_array() ? "an array of " + std::to_string(value.size()) + " values"
+                                        : KindOf(value))};
+    return {value[0].get<float>(), value[1].get<float>()};
+}
+
+void ReadSize(const Json& value, const std::string& path, int& width, int& height) {
+    if (!value.is_array() || value.size() != 2)
+        throw ScriptError{path, "expected [width, height], got " + KindOf(value)};
+    width = ReadWhole(value[0], path + "[0]", 1, kMaxPictureSide);
+    height = ReadWhole(value[1], path + "[1]", 1, kMaxPictureSide);
+}
+
+std::string ReadText(const Json& value, const std::string& path) {
+    if (!value.is_string() || value.get<std::string>().empty())
+        throw ScriptError{path, "expected a non-empty string, got " +
+                                    (value.is_string() ? "an empty one" : KindOf(value))};
+    return value.get<std::string>();
+}
+
+Engine::Key ReadKey(const Json& value, const std::string& path) {
+    const std::string name = ReadText(value, path);
+    const std::optional<Engine::Key> key = Engine::KeyFromName(name);
+    if (!key)
+        throw ScriptError{path, "unknown key \"" + name + "\" (keys are named like \"Z\", " +
+                                    "\"LeftControl\", \"Delete\", \"F5\")"};
+    return *key;
+}
+
+// Screenshots land inside the output folder, whatever the script says.
+std::string ReadPicturePath(const Json& value, const std::string& path) {
+    const std::string text = ReadText(value, path);
+    const std::filesystem::path file(text);
+    for (const std::filesystem::path& part : file) {
+        if (part == "..")
+            throw ScriptError{path, "\"" + text + "\" leaves the output folder; use a path " +
+                                        "inside it, without \"..\""};
+    }
+    if (file.is_absolute() || file.has_root_name() || file.has_root_directory())
+        throw ScriptError{path,
+                          "\"" + text + "\" is absolute; use a path inside the output " + "folder"};
+    const std::string extension = file.extension().string();
+    if (extension != ".png" && extension != ".jpg" && extension != ".jpeg")
+        throw ScriptError{path, "\"" + text + "\" must end in .png, .jpg or .jpeg"};
+    return text;
+}
+
+void ReadAction(const ActionSpec& action, const Json& step, RobotStep& out) {
+    const std::string at = Member(out.path, action.name);
+    const Json& value = step.at(action.name);
+    switch (action.kind) {
+        case RobotStepKind::Frames:
+            out.frames = ReadWhole(value, at, 1, kMaxFramesPerStep);
+            break;
+        case RobotStepKind::Wait:
+            out.seconds = ReadNumber(value, at, 0.001, 3600);
+            break;
+        case RobotStepKind::Pointer:
+        case RobotStepKind::Move:
+        case RobotStepKind::Drag:
+        case RobotStepKind::Wheel:
+            out.point = ReadPoint(value, at);
+            break;
+        case RobotStepKind::Press:
+        case RobotStepKind::Release:
+        case RobotStepKind::Click:
+            out.button = ReadWhole(value, at, 0, 2);
+            break;
+        case RobotStepKind::Key:
+        case RobotStepKind::KeyDown:
+        case RobotStepKind::KeyUp:
+            out.key = ReadKey(value, at);
+            break;
+        case RobotStepKind::Spawn:
+            out.text = ReadText(value, at);
+            break;
+        case RobotStepKind::Screenshot:
+            out.text = ReadPicturePath(value, at);
+            break;
+    }
+    if (step.contains("frames") && action.kind != RobotStepKind::Frames)
+        out.frames = ReadWhole(step["frames"], Member(out.path, "frames"), 1, kMaxFramesPerStep);
+    if (step.contains("button"))
+        out.button = ReadWhole(step["button"], Member(out.path, "button"), 0, 2);
+    if (step.contains("size"))
+        ReadSize(step["size"], Member(out.path, "size"), out.width, out.height);
+    if (step.contains("quality"))
+        out.quality = ReadWhole(step["quality"], Member(out.path, "quality"), 1, 100);
+    if (step.contains("with")) {
+        const Json& held = step["with"];
+        const std::string withPath = Member(out.path, "with");
+        if (!held.is_array())
+            throw ScriptError{withPath, "expected an array of key names, got " + KindOf(held)};
+        for (std::size_t i = 0; i < held.size(); ++i)
+            out.with.push_back(ReadKey(held[i], withPath + "[" + std::to_string(i) + "]"));
+    }
+}
+
+RobotStep ReadStep(const Json& step, const std::string& path) {
+    if (!step.is_object())
+        throw ScriptError{path, "expected an object with one action, got " + KindOf(step)};
+    const ActionSpec* found = nullptr;
+    for (const ActionSpec& action : kActions) {
+        if (!step.contains(action.name))
+            continue;
+        // "frames" is also an option of the gliding actions.
+        if (found != nullptr && std::string_view(action.name) == "frames")
+            continue;
+        if (found != nullptr && std::string_view(found->name) != "frames")
+            throw ScriptError{path, "has two actions, \"" + std::string(found->name) + "\" and \"" +
+                                        action.name + "\"; use one step each"};
+        found = &action;
+    }
+    if (found == nullptr)
+        throw ScriptError{path, "has no action; expected one of " + ActionList()};
+    for (const auto& [name, value] : step.items()) {
+        (void)value;
+        bool known = name == found->name;
+        for (const char* option : found->options)
+            known = known || name == option;
+        if (!known)
+            throw ScriptError{Member(path, name),
+                              "is not a member of a \"" + std::string(found->name) + "\" step"};
+    }
+    RobotStep out;
+    out.kind = found->kind;
+    out.path = path;
+    ReadAction(*found, step, out);
+    return out;
+}
+
+RobotScript ReadScript(const Json& document, const std::string& source) {
+    if (!document.is_object())
+        throw ScriptError{"", "expected an object with \"steps\", got " + KindOf(document)};
+    RobotScript script;
+    script.source = source;
+    for (const auto& [name, value] : document.items()) {
+        if (name == "frameRate") {
+            script.frameRate = ReadNumber(value, name, 1, 1000);
+        } else if (name == "screen") {
+            ReadSize(value, name, script.screenWidth, script.screenHeight);
+        } else if (name == "dpi") {
+            script.dpi = static_cast<float>(ReadNumber(value, name, 1, 2000));
+        } else if (name != "steps") {
+            throw ScriptError{name, "is not a member of a script (frameRate, screen, dpi, steps)"};
+        }
+    }
+    if (!document.contains("steps"))
+        throw ScriptError{"", "has no \"steps\""};
+    const Json& steps = document["steps"];
+    if (!steps.is_array())
+        throw ScriptError{"steps", "expected an array of steps, got " + KindOf(steps)};
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        script.steps.push_back(ReadStep(steps[i], "steps[" + std::to_string(i) + "]"));
+    return script;
+}
+
+}  // namespace
+
+RobotScriptResult ParseRobotScript(const std::string& text, const std::string& source) {
+    RobotScriptResult result;
+    Json document;
+    try {
+        document = Json::parse(text);
+    } catch (const Json::parse_error& error) {
+        result.error = source + ": not valid JSON: " + error.what();
+        return result;
+    }
+    try {
+        result.script = ReadScript(document, source);
+    } catch (const ScriptError& error) {
+        result.error =
+            source + ": " + (error.path.empty() ? "" : error.path + ": ") + error.message;
+    }
+    return result;
+}
+
+RobotScriptResult ReadRobotScript(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        RobotScriptResult result;
+        result.error = path + ": cannot read the script file";
+        return result;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return ParseRobotScript(text.str(), path);
+}

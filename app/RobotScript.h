@@ -1,0 +1,86 @@
+#pragma once
+// A headless robot script: the screen it runs on and a list of steps, read from JSON and
+// checked before anything runs. Input steps are queued for the next frame; "frames", "wait",
+// "move" and "drag" run frames. Pointer positions are pixels from the bottom-left corner.
+//
+//     { "frameRate": 60, "screen": [1280, 720], "dpi": 96,
+//       "steps": [
+//         { "frames": 10 },
+//         { "pointer": [640, 300] }, { "press": 0 }, { "frames": 1 },
+//         { "spawn": "demo_sideboard" },
+//         { "move": [500, 200], "frames": 12 }, { "release": 0 }, { "frames": 2 },
+//         { "key": "Z", "with": ["LeftControl"] },
+//         { "screenshot": "room.png", "size": [1280, 720] } ] }
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/input/Key.h"
+
+enum class RobotStepKind {
+    Frames,
+    Wait,
+    Pointer,
+    Press,
+    Release,
+    Click,
+    Move,
+    Drag,
+    Wheel,
+    Key,
+    KeyDown,
+    KeyUp,
+    Spawn,
+    Screenshot
+};
+
+struct RobotStep {
+    RobotStepKind kind = RobotStepKind::Frames;
+    // "steps[3]", for messages about this step while it runs.
+    std::string path;
+    // Frames, Move, Drag: frames to run.
+    int frames = 1;
+    // Wait: seconds.
+    double seconds = 0;
+    // Pointer, Move, Drag: the target pixel; Wheel: the scroll amount.
+    glm::vec2 point{0, 0};
+    // Press, Release, Click, Drag.
+    int button = 0;
+    // Key, KeyDown, KeyUp: the key; Key: the keys held with it.
+    Engine::Key key = Engine::Key::A;
+    std::vector<Engine::Key> with;
+    // Spawn: template name or resource key; Screenshot: file inside the output folder.
+    std::string text;
+    // Screenshot.
+    int width = 1280;
+    int height = 720;
+    int quality = 95;
+};
+
+struct RobotScript {
+    // The file it was read from, as given; messages start with it.
+    std::string source;
+    double frameRate = 60;
+    int screenWidth = 1280;
+    int screenHeight = 720;
+    float dpi = 96;
+    std::vector<RobotStep> steps;
+
+    [[nodiscard]] double FrameTime() const { return 1.0 / frameRate; }
+};
+
+struct RobotScriptResult {
+    std::optional<RobotScript> script;
+    // "demo.json: steps[2].pointer: expected an array of two numbers, got a string".
+    std::string error;
+
+    explicit operator bool() const { return script.has_value(); }
+};
+
+// Reads and checks a script file; `source` names it in messages.
+[[nodiscard]] RobotScriptResult ReadRobotScript(const std::string& path);
+[[nodiscard]] RobotScriptResult ParseRobotScript(const std::string& text,
+                                                 const std::string& source);

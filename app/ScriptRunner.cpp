@@ -1,0 +1,183 @@
+#include "ScriptRunner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+#include <utility>
+
+#include "AppWorld.h"
+#include "FrameLoop.h"
+#include "camera/MOPZCamera.h"
+#include "core/Draggable.h"
+#include "core/ProductSpawner.h"
+#include "persistence/ResourceLookup.h"
+#include "persistence/ScreenShotter.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/log/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/World.h"
+
+ScriptRunner::ScriptRunner(AppWorld& app_, Engine::ScriptedInput& input_, FrameLoop& loop_,
+                           std::filesystem::path outFolder_)
+    : app(app_), input(input_), loop(loop_), outFolder(std::move(outFolder_)) {}
+
+ScriptRunner::Result ScriptRunner::Run(const RobotScript& script) {
+    Result result;
+    const int observer = Engine::Log::AddObserver([&result](const Engine::LogEntry& entry) {
+        if (entry.level == Engine::LogLevel::Error)
+            ++result.loggedErrors;
+    });
+    frameTime = script.FrameTime();
+    SetScreen(script);
+    try {
+        for (const RobotStep& step : script.steps)
+            RunStep(step, result);
+        Flush();
+    } catch (const StepError& error) {
+        result.error = script.source + ": " + error.message;
+    }
+    Engine::Log::RemoveObserver(observer);
+    return result;
+}
+
+void ScriptRunner::SetScreen(const RobotScript& script) {
+    input.SetScreenSize(script.screenWidth, script.screenHeight);
+    input.SetDpi(script.dpi);
+    for (Engine::Camera* camera : app.GetWorld().FindAll<Engine::Camera>(true)) {
+        if (!camera->targetTexture)
+            camera->SetPixelSize(script.screenWidth, script.screenHeight);
+    }
+}
+
+void ScriptRunner::Flush() {
+    if (input.GetPendingCount() > 0)
+        loop.RunFrame(frameTime);
+}
+
+void ScriptRunner::Glide(glm::vec2 target, int frames) {
+    const glm::vec2 start = pointer;
+    for (int i = 1; i <= frames; ++i) {
+        pointer = start + (target - start) * (static_cast<float>(i) / static_cast<float>(frames));
+        input.MoveTo(pointer.x, pointer.y);
+        loop.RunFrame(frameTime);
+    }
+}
+
+void ScriptRunner::RunStep(const RobotStep& step, Result& result) {
+    switch (step.kind) {
+        case RobotStepKind::Frames:
+            loop.RunFrames(step.frames, frameTime);
+            break;
+        case RobotStepKind::Wait:
+            loop.RunFrames(std::max(1, static_cast<int>(std::lround(step.seconds / frameTime))),
+                           frameTime);
+            break;
+        case RobotStepKind::Pointer:
+            pointer = step.point;
+            input.MoveTo(pointer.x, pointer.y);
+            break;
+        case RobotStepKind::Press:
+            input.Press(step.button);
+            break;
+        case RobotStepKind::Release:
+            input.Release(step.button);
+            break;
+        case RobotStepKind::Click:
+            input.Press(step.button);
+            input.Release(step.button);
+            break;
+        case RobotStepKind::Move:
+            Glide(step.point, step.frames);
+            break;
+        case RobotStepKind::Drag:
+            input.Press(step.button);
+            loop.RunFrame(frameTime);
+            Glide(step.point, step.frames);
+            input.Release(step.button);
+            loop.RunFrame(frameTime);
+            break;
+        case RobotStepKind::Wheel:
+            input.Wheel(step.point.x, step.point.y);
+            break;
+        case RobotStepKind::Key:
+            for (Engine::Key held : step.with)
+                input.KeyDown(held);
+            input.KeyDown(step.key);
+            loop.RunFrame(frameTime);
+            input.KeyUp(step.key);
+            for (Engine::Key held : step.with)
+                input.KeyUp(held);
+            break;
+        case RobotStepKind::KeyDown:
+            input.KeyDown(step.key);
+            break;
+        case RobotStepKind::KeyUp:
+            input.KeyUp(step.key);
+            break;
+        case RobotStepKind::Spawn:
+            Spawn(step);
+            break;
+        case RobotStepKind::Screenshot:
+            Screenshot(step, result);
+            break;
+    }
+}
+
+void ScriptRunner::Spawn(const RobotStep& step) {
+    const std::string at = step.path + ".spawn: ";
+    const Engine::SceneObject* source = app.GetAssets().FindTemplate(step.text);
+    if (source == nullptr) {
+        if (!ResourceLookup::Initialized())
+            ResourceLookup::Initialize();
+        Engine::Component* found = nullptr;
+        if (ResourceLookup::TryGetReference(step.text, found))
+            source = &found->GetObject();
+    }
+    if (source == nullptr)
+        throw StepError{at + "no template or resource key \"" + step.text + "\""};
+    auto* draggable = source->GetComponent<StandardConfigurator::Draggable>();
+    if (draggable == nullptr)
+        throw StepError{at + "\"" + step.text + "\" has no draggable, so it cannot be placed"};
+
+    // A menu entry hands its press to the new product: the pointer must be down already.
+    Flush();
+    if (!Engine::Input::StateOf(app.GetWorld()).GetMouseButton(0))
+        throw StepError{at +
+                        "the pointer button 0 is not held; \"press\" it first, then move "
+                        "the pointer to drag the new product into place"};
+    if (spawner == nullptr) {
+        spawner = &app.GetWorld()
+                       .CreateObject("Robot menu entry")
+                       .AddComponent<StandardConfigurator::ProductSpawner>();
+    }
+    spawner->draggable = draggable;
+    // A real menu press is over the UI, and the pointer router locks the orbit camera for such
+    // presses until the release; this stand-in press is over the room, so lock it the same way.
+    if (StandardConfigurator::MOPZCamera* camera = StandardConfigurator::MOPZCamera::instance.Get())
+        camera->lockControls = true;
+    if (spawner->Spawn() == nullptr)
+        throw StepError{at + "\"" + step.text + "\" was not spawned (see the log)"};
+}
+
+void ScriptRunner::Screenshot(const RobotStep& step, Result& result) {
+    Flush();
+    const std::filesystem::path file = outFolder / step.text;
+    std::error_code failure;
+    std::filesystem::create_directories(file.parent_path(), failure);
+    if (failure)
+        throw StepError{step.path + ".screenshot: cannot create the folder " +
+                        file.parent_path().string() + ": " + failure.message()};
+    const std::string extension = file.extension().string();
+    const ScreenShotter::SavedPicture saved =
+        extension == ".png"
+            ? ScreenShotter::SnapPng(app.GetWorld(), step.width, step.height, file.string())
+            : ScreenShotter::SnapJpg(app.GetWorld(), step.width, step.height, file.string(),
+                                     step.quality);
+    if (!saved)
+        throw StepError{step.path + ".screenshot: " + saved.error};
+    if (saved.bytes.empty())
+        throw StepError{step.path + ".screenshot: no picture of the main camera (see the log)"};
+    result.screenshots.push_back(file);
+}

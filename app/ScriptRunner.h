@@ -1,0 +1,63 @@
+#pragma once
+// Replays a robot script against the application's world: queues its input on the scripted
+// input source, runs its frames, spawns products the way a menu entry does and takes its
+// screenshots into the output folder.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "RobotScript.h"
+
+namespace Engine {
+class ScriptedInput;
+class World;
+}  // namespace Engine
+namespace StandardConfigurator {
+class ProductSpawner;
+}
+
+class AppWorld;
+class FrameLoop;
+
+class ScriptRunner {
+public:
+    struct Result {
+        // The first failing step's message ("demo.json: steps[4].spawn: ..."); empty on success.
+        std::string error;
+        // The pictures written, in order.
+        std::vector<std::filesystem::path> screenshots;
+        // Errors the application logged while the script ran.
+        int loggedErrors = 0;
+
+        explicit operator bool() const { return error.empty(); }
+    };
+
+    ScriptRunner(AppWorld& app, Engine::ScriptedInput& input, FrameLoop& loop,
+                 std::filesystem::path outFolder);
+
+    [[nodiscard]] Result Run(const RobotScript& script);
+
+private:
+    struct StepError {
+        std::string message;
+    };
+
+    void RunStep(const RobotStep& step, Result& result);
+    // Input queued since the last frame takes effect.
+    void Flush();
+    void Glide(glm::vec2 target, int frames);
+    void Spawn(const RobotStep& step);
+    void Screenshot(const RobotStep& step, Result& result);
+    void SetScreen(const RobotScript& script);
+
+    AppWorld& app;
+    Engine::ScriptedInput& input;
+    FrameLoop& loop;
+    std::filesystem::path outFolder;
+    double frameTime = 1.0 / 60.0;
+    glm::vec2 pointer{0, 0};
+    StandardConfigurator::ProductSpawner* spawner = nullptr;
+};

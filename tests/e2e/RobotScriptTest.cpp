@@ -1,0 +1,119 @@
+#include "RobotScript.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(RobotScriptTest, ReadsEveryActionWithItsOptionsAndDefaults) {
+    const RobotScriptResult read = ParseRobotScript(R"({
+        "frameRate": 30, "screen": [800, 600], "dpi": 120,
+        "steps": [
+            { "frames": 4 },
+            { "wait": 0.5 },
+            { "pointer": [10, 20.5] },
+            { "drag": [300, 200], "frames": 8, "button": 1 },
+            { "move": [5, 6] },
+            { "key": "z", "with": ["LeftControl", "LeftShift"] },
+            { "spawn": "demo_sideboard" },
+            { "screenshot": "a/b.jpg", "size": [640, 360], "quality": 80 },
+            { "screenshot": "c.png" } ] })",
+                                                    "ok.json");
+    ASSERT_TRUE(read) << read.error;
+    const RobotScript& script = *read.script;
+    EXPECT_DOUBLE_EQ(script.FrameTime(), 1.0 / 30.0);
+    EXPECT_EQ(script.screenWidth, 800);
+    EXPECT_EQ(script.screenHeight, 600);
+    EXPECT_FLOAT_EQ(script.dpi, 120);
+    ASSERT_EQ(script.steps.size(), 9u);
+
+    EXPECT_EQ(script.steps[0].frames, 4);
+    EXPECT_DOUBLE_EQ(script.steps[1].seconds, 0.5);
+    EXPECT_EQ(script.steps[2].point, glm::vec2(10, 20.5f));
+    const RobotStep& drag = script.steps[3];
+    EXPECT_EQ(drag.kind, RobotStepKind::Drag);
+    EXPECT_EQ(drag.point, glm::vec2(300, 200));
+    EXPECT_EQ(drag.frames, 8);
+    EXPECT_EQ(drag.button, 1);
+    EXPECT_EQ(script.steps[4].frames, 1) << "a glide without frames takes one";
+    const RobotStep& key = script.steps[5];
+    EXPECT_EQ(key.key, Engine::Key::Z) << "key names ignore case";
+    EXPECT_EQ(key.with,
+              (std::vector<Engine::Key>{Engine::Key::LeftControl, Engine::Key::LeftShift}));
+    EXPECT_EQ(script.steps[6].text, "demo_sideboard");
+    const RobotStep& jpg = script.steps[7];
+    EXPECT_EQ(jpg.text, "a/b.jpg");
+    EXPECT_EQ(jpg.width, 640);
+    EXPECT_EQ(jpg.height, 360);
+    EXPECT_EQ(jpg.quality, 80);
+    const RobotStep& png = script.steps[8];
+    EXPECT_EQ(png.width, 1280);
+    EXPECT_EQ(png.height, 720);
+    EXPECT_EQ(png.path, "steps[8]");
+}
+
+struct BadScript {
+    const char* text;
+    const char* error;
+};
+
+TEST(RobotScriptTest, ABadScriptIsRefusedNamingTheFileAndTheJsonPath) {
+    const BadScript cases[] = {
+        {R"([1, 2])", R"(bad.json: expected an object with "steps", got an array)"},
+        {R"({ "frameRate": 60 })", R"(bad.json: has no "steps")"},
+        {R"({ "steps": {} })", "bad.json: steps: expected an array of steps, got an object"},
+        {R"({ "speed": 2, "steps": [] })",
+         "bad.json: speed: is not a member of a script (frameRate, screen, dpi, steps)"},
+        {R"({ "screen": [1280, 0], "steps": [] })",
+         "bad.json: screen[1]: expected a whole number from 1 to 8192, got 0"},
+        {R"({ "steps": [ { "frames": 2 }, 7 ] })",
+         "bad.json: steps[1]: expected an object with one action, got a number"},
+        {R"({ "steps": [ { "jump": 1 } ] })",
+         "bad.json: steps[0]: has no action; expected one of frames, wait, pointer, press, "
+         "release, click, move, drag, wheel, key, keyDown, keyUp, spawn, screenshot"},
+        {R"({ "steps": [ { "press": 0, "release": 0 } ] })",
+         R"(bad.json: steps[0]: has two actions, "press" and "release"; use one step each)"},
+        {R"({ "steps": [ { "frames": 1.5 } ] })",
+         "bad.json: steps[0].frames: expected a whole number from 1 to 1000000, got 1.5"},
+        {R"({ "steps": [ { "pointer": "centre" } ] })",
+         "bad.json: steps[0].pointer: expected an array of two numbers, got a string"},
+        {R"({ "steps": [ { "move": [1, 2, 3] } ] })",
+         "bad.json: steps[0].move: expected an array of two numbers, got an array of 3 values"},
+        {R"({ "steps": [ { "press": 3 } ] })",
+         "bad.json: steps[0].press: expected a whole number from 0 to 2, got 3"},
+        {R"({ "steps": [ { "press": 0, "frames": 2 } ] })",
+         R"(bad.json: steps[0].frames: is not a member of a "press" step)"},
+        {R"({ "steps": [ { "key": "Z", "with": ["Ctrl"] } ] })",
+         R"(bad.json: steps[0].with[0]: unknown key "Ctrl" (keys are named like "Z", "LeftControl", "Delete", "F5"))"},
+        {R"({ "steps": [ { "spawn": "" } ] })",
+         "bad.json: steps[0].spawn: expected a non-empty string, got an empty one"},
+        {R"({ "steps": [ { "screenshot": "../room.png" } ] })",
+         R"(bad.json: steps[0].screenshot: "../room.png" leaves the output folder; use a path inside it, without "..")"},
+        {R"({ "steps": [ { "screenshot": "/tmp/room.png" } ] })",
+         R"(bad.json: steps[0].screenshot: "/tmp/room.png" is absolute; use a path inside the output folder)"},
+        {R"({ "steps": [ { "screenshot": "room.bmp" } ] })",
+         R"(bad.json: steps[0].screenshot: "room.bmp" must end in .png, .jpg or .jpeg)"},
+        {R"({ "steps": [ { "screenshot": "a.png", "quality": 0 } ] })",
+         "bad.json: steps[0].quality: expected a whole number from 1 to 100, got 0"},
+    };
+    for (const BadScript& c : cases) {
+        SCOPED_TRACE(c.text);
+        const RobotScriptResult read = ParseRobotScript(c.text, "bad.json");
+        EXPECT_FALSE(read);
+        EXPECT_EQ(read.error, c.error);
+    }
+}
+
+TEST(RobotScriptTest, UnreadableFilesAndBrokenJsonSayWhereTheyFailed) {
+    const RobotScriptResult missing = ReadRobotScript("/nonexistent/robot.json");
+    EXPECT_EQ(missing.error, "/nonexistent/robot.json: cannot read the script file");
+
+    const RobotScriptResult broken =
+        ParseRobotScript("{\n  \"steps\": [\n    { \"frames\": 1 ,\n  ]\n}", "broken.json");
+    EXPECT_FALSE(broken);
+    EXPECT_EQ(broken.error.rfind("broken.json: not valid JSON: ", 0), 0u) << broken.error;
+    EXPECT_NE(broken.error.find("line 4"), std::string::npos) << broken.error;
+}
+
+}  // namespace
