@@ -62,6 +62,8 @@ public:
 protected:
     // A module that goes away frees its point, so the point's proxies and listeners hear of it.
     void OnDestroy() override;
+    // Presses the product of `locked` and its draggable instead, so the parent is dragged.
+    void HandPressToParent(SnapPoint& locked);
 
 private:
     // The module's colliders in its own local frame, captured once per search and placed at
@@ -82,7 +84,6 @@ private:
                                    const SnapPoint& candidate);
     // The point this module sits on when that point keeps it fixed to its parent.
     [[nodiscard]] SnapPoint* LockedPoint() const;
-    void HandPressToParent(SnapPoint& locked);
     void FloatOverSurface(Engine::Camera* camera);
     [[nodiscard]] bool BelongsToThisModule(const Engine::SceneObject& object) const;
     void PlaceAt(const SnapPoint& target);

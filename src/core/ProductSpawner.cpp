@@ -62,14 +62,20 @@ Draggable* ProductSpawner::Spawn() {
     Draggable* spawnedDraggable = CopyOf(*draggable, copy);
     if (Product* product = copy.GetComponent<Product>())
         product->sourceTemplate = draggable->GetObject().GetComponent<Product>();
+    TakeOverPress(copy, spawnedDraggable);
+    return spawnedDraggable;
+}
+
+void ProductSpawner::TakeOverPress(Engine::SceneObject& spawnedObject,
+                                   Draggable* spawnedDraggable) {
     // Hidden until the first drag frame that finds a place for it.
-    copy.SetActive(false);
+    spawnedObject.SetActive(false);
     if (spawnedDraggable)
         spawnedDraggable->spawning = true;
 
     std::vector<IClickable*> receivers;
     if (notifyChildren) {
-        receivers = copy.GetComponentsInChildren<IClickable>(true);
+        receivers = spawnedObject.GetComponentsInChildren<IClickable>(true);
     } else if (spawnedDraggable) {
         receivers.push_back(spawnedDraggable);
     }
@@ -78,13 +84,12 @@ Draggable* ProductSpawner::Spawn() {
     } else {
         Engine::Log::Error(
             "ProductSpawner::Spawn(): there is no ClickManager in the scene, so the new product " +
-                copy.name + " cannot take over the press; add a ClickManager",
+                spawnedObject.name + " cannot take over the press; add a ClickManager",
             this);
     }
     // The rest of the gesture drags the product, not the menu.
     if (scrollViewDragger)
         scrollViewDragger->SetEnabled(false);
-    return spawnedDraggable;
 }
 
 }  // namespace StandardConfigurator

@@ -39,6 +39,9 @@ public:
 
 protected:
     void OnCreate() override;
+    // Hides the new product, marks its draggable as spawning and hands it the current press, so
+    // the rest of the gesture drags it instead of the menu.
+    void TakeOverPress(Engine::SceneObject& spawnedObject, Draggable* spawnedDraggable);
 };
 
 }  // namespace StandardConfigurator

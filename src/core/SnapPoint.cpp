@@ -102,22 +102,28 @@ void SnapPoint::OnCreate() {
 }
 
 void SnapPoint::OnFirstFrame() {
+    if (DraggableSnap* module = InstantiateStartProduct()) {
+        module->SetPoint(this);
+    }
+}
+
+DraggableSnap* SnapPoint::InstantiateStartProduct() {
     if (!startProduct) {
-        return;
+        return nullptr;
     }
     if (product && !product->spawnWithStartProducts) {
-        return;
+        return nullptr;
     }
     const Engine::SceneObject& source = startProduct->GetObject();
     Engine::SceneObject& copy = GetWorld()->Instantiate(source);
     auto* module = copy.GetComponent<DraggableSnap>();
     if (module == nullptr) {
-        return;
+        return nullptr;
     }
     if (Product* created = module->product()) {
         created->sourceTemplate = source.GetComponent<Product>();
     }
-    module->SetPoint(this);
+    return module;
 }
 
 void SnapPoint::OnDestroy() {

@@ -54,6 +54,9 @@ public:
 protected:
     void OnCreate() override;
     void OnFirstFrame() override;
+    // Creates the start product's copy with its source template set, unless the owner creates
+    // none; the module is not placed yet.
+    [[nodiscard]] DraggableSnap* InstantiateStartProduct();
     void OnDestroy() override;
     void OnFrame() override;
 

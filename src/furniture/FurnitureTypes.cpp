@@ -1,6 +1,11 @@
 // The furniture layer's small components and its type registration.
 
+#include "furniture/HingeBlocker.h"
+#include "furniture/KorvanDraggableSnap.h"
+#include "furniture/KorvanDraggableSurfaceObject.h"
 #include "furniture/KorvanProduct.h"
+#include "furniture/KorvanProductSpawner.h"
+#include "furniture/KorvanSnapPoint.h"
 #include "furniture/Legs.h"
 #include "furniture/MaterialSetter.h"
 #include "furniture/MultiMaterialSetter.h"
@@ -8,6 +13,7 @@
 #include "furniture/ProductMaterialInfo.h"
 #include "furniture/ProductMaterialInfoMulti.h"
 #include "furniture/SetAOMap.h"
+#include "furniture/StackableDraggable.h"
 #include "platform/reflect/FieldVisitor.h"
 #include "platform/reflect/TypeRegistry.h"
 
@@ -71,4 +77,10 @@ void RegisterFurnitureTypes() {
     types.Register<MaterialSetter>();
     types.Register<MultiMaterialSetter>();
     types.Register<SetAOMap>();
+    types.Register<KorvanSnapPoint>();
+    types.Register<KorvanDraggableSnap>();
+    types.Register<KorvanDraggableSurfaceObject>();
+    types.Register<StackableDraggable>();
+    types.Register<HingeBlocker>();
+    types.Register<KorvanProductSpawner>();
 }

@@ -6,7 +6,10 @@
 #include "core/Draggable.h"
 #include "core/DraggableSnap.h"
 #include "core/SnapPoint.h"
+#include "furniture/KorvanSnapPoint.h"
 #include "furniture/ProductMaterialInfo.h"
+#include "furniture/ProductSelection.h"
+#include "furniture/ProductSetCommand.h"
 #include "platform/log/Log.h"
 #include "platform/reflect/FieldVisitor.h"
 #include "undo/MultiCommand.h"
@@ -67,10 +70,7 @@ std::string KorvanProduct::GetKey() const {
 }
 
 void KorvanProduct::Erase() {
-    auto erase = std::make_shared<StandardConfigurator::MultiCommand>();
-    erase->Add(std::make_shared<StandardConfigurator::DespawnCommand>(*this));
-    for (Product* supported : GetSupportedProducts(true))
-        erase->Add(std::make_shared<StandardConfigurator::DespawnCommand>(*supported));
+    auto erase = ProductSetCommand<StandardConfigurator::DespawnCommand>(*this);
     erase->Redo();
     StandardConfigurator::RuntimeUndo::Record(erase);
 }
@@ -185,12 +185,54 @@ void KorvanProduct::ShareThroughProxy(KorvanMaterial* hMaterial, int group) {
 std::optional<IncludedProduct> KorvanProduct::IncludedProducts::Next() {
     const auto& points = product.snapPoints();
     while (index < points.size()) {
-        const Engine::Ref<SnapPoint>& point = points[index++];
-        if (!point || !point->startProduct)
+        SnapPoint* point = points[index].Get();
+        const Stage current = stage;
+        if (current == Stage::SameMaterial) {
+            stage = Stage::StartProduct;
+        } else {
+            stage = Stage::SameMaterial;
+            ++index;
+        }
+        if (point == nullptr)
             continue;
-        Product* start = point->startProduct->product();
-        if (start != nullptr)
+        if (std::optional<IncludedProduct> pair = FromPoint(*point, current))
+            return pair;
+    }
+    return std::nullopt;
+}
+
+std::optional<IncludedProduct> KorvanProduct::IncludedProducts::FromPoint(SnapPoint& point,
+                                                                          Stage current) const {
+    auto* furniturePoint = dynamic_cast<KorvanSnapPoint*>(&point);
+    if (current == Stage::SameMaterial) {
+        if (furniturePoint == nullptr || !furniturePoint->includeWithSameMaterial)
+            return std::nullopt;
+        KorvanProduct& included = *furniturePoint->includeWithSameMaterial;
+        Materials rerouted;
+        for (const Engine::Ref<KorvanMaterial>& entry : product.hMaterials) {
+            const auto reroute = std::find_if(
+                included.materialReroutes.begin(), included.materialReroutes.end(),
+                [&entry](const MaterialReroute& r) { return r.src.Get() == entry.Get(); });
+            rerouted.push_back(reroute != included.materialReroutes.end() ? reroute->dst : entry);
+        }
+        return IncludedProduct{&included, std::move(rerouted)};
+    }
+    Product* start = point.startProduct ? point.startProduct->product() : nullptr;
+    if (start == nullptr)
+        return std::nullopt;
+    if (furniturePoint == nullptr)
+        return IncludedProduct{start, product.hMaterials};
+    switch (furniturePoint->includedSetting) {
+        case IncludedSetting::ParentMaterial:
             return IncludedProduct{start, product.hMaterials};
+        case IncludedSetting::OriginalMaterial: {
+            auto* original = dynamic_cast<KorvanProduct*>(start);
+            return IncludedProduct{start, original != nullptr ? original->hMaterials : Materials{}};
+        }
+        case IncludedSetting::Never:
+            return std::nullopt;
+        case IncludedSetting::Always:
+            return IncludedProduct{start, std::nullopt};
     }
     return std::nullopt;
 }
@@ -221,12 +263,35 @@ bool KorvanProduct::IsListedInSeriesMenu() {
            menuSideOverride != ForceMenuSide::Right;
 }
 
+bool KorvanProduct::FitsOn(Product& parent) {
+    if (auto* furnitureParent = dynamic_cast<KorvanProduct*>(&parent);
+        furnitureParent != nullptr && furnitureParent->IsDestroyRequested()) {
+        const Product* context = sourceTemplate ? sourceTemplate.Get() : this;
+        Engine::Log::Warning("Product is not KorvanProduct " + context->GetObject().name, this);
+    }
+    // The parent's accessory groups offering this product make it fit as well; they are asked
+    // here, before the parent's own snap points.
+    return Product::FitsOn(parent);
+}
+
+void KorvanProduct::OnClick() {
+    Product::OnClick();
+    if (!forwardClickToParent) {
+        if (ProductSelection* selection = ProductSelection::GetInstance())
+            selection->OnClickProduct(*this);
+        return;
+    }
+    if (Product* support = GetSupportProduct())
+        support->OnClick();
+}
+
 void KorvanProduct::OnFirstFrame() {
     Product::OnFirstFrame();
     Product* root = GetSupportRoot();
     StandardConfigurator::Draggable* rootDraggable = root->draggable();
     if (rootDraggable == nullptr)
         Engine::Log::Warning("No draggable on object " + GetObject().name, this);
+    // A set just created from a menu attaches its accessory groups marked to start on here.
     const bool recursive = rootDraggable != nullptr && rootDraggable->spawning;
     const std::vector<std::vector<KorvanMaterial*>> available = GetAvailableMaterials();
     PadMaterials(available.size());

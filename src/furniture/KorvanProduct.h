@@ -93,8 +93,14 @@ public:
         [[nodiscard]] std::optional<IncludedProduct> Next();
 
     private:
+        // What a point yields: the same-finish template first, then its start product.
+        enum class Stage { SameMaterial, StartProduct };
+        [[nodiscard]] std::optional<IncludedProduct> FromPoint(
+            StandardConfigurator::SnapPoint& point, Stage stage) const;
+
         KorvanProduct& product;
         std::size_t index = 0;
+        Stage stage = Stage::SameMaterial;
     };
     [[nodiscard]] IncludedProducts GetIncludedProducts() { return IncludedProducts(*this); }
 
@@ -106,6 +112,10 @@ public:
 
     // The series menu lists the product (else the inspector's accessory menu may).
     [[nodiscard]] bool IsListedInSeriesMenu();
+
+    [[nodiscard]] bool FitsOn(StandardConfigurator::Product& parent) override;
+    // Opens the product in the inspector, or passes the click to its support product.
+    void OnClick() override;
 
 protected:
     void OnFirstFrame() override;

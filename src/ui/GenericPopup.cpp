@@ -43,11 +43,13 @@ GenericPopup* GenericPopup::GetInstance() {
 
 void GenericPopup::OnCreate() {
     instance = this;
+    MessagePopup::Register(this);
     BindButton(ok, okButton, okListener, &GenericPopup::OnOk);
     BindButton(cancel, cancelButton, cancelListener, &GenericPopup::OnCancel);
 }
 
 void GenericPopup::OnDestroy() {
+    MessagePopup::Unregister(this);
     if (okButton) {
         okButton->onClick.RemoveListener(okListener);
     }

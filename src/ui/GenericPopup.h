@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "furniture/MessagePopup.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
@@ -18,7 +19,7 @@ class Button;
 class Label;
 }  // namespace Engine
 
-class GenericPopup : public Engine::Component {
+class GenericPopup : public Engine::Component, public MessagePopup {
     KORVAN_OBJECT(GenericPopup, Engine::Component)
 public:
     using Action = std::function<void()>;
@@ -43,6 +44,12 @@ public:
     // Shows the popup with the OK button only; the cancel text is left as it was.
     void ShowPopup(const std::string& titleText, const std::string& bodyText,
                    const std::string& okText, Action onOk);
+
+    // The furniture layer's message: OK only, no action.
+    void ShowMessage(const std::string& titleText, const std::string& bodyText,
+                     const std::string& okText) override {
+        ShowPopup(titleText, bodyText, okText, nullptr);
+    }
 
     void OnCancel();
     // Hides the popup, then runs the action of the latest ShowPopup (kept for the next press).

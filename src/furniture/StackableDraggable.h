@@ -1,0 +1,31 @@
+#pragma once
+// The surface drag of a low product that may stand on top of certain other products on the same
+// wall: overlapping one of them lifts it onto that product instead of pressing it down.
+
+#include <vector>
+
+#include "furniture/KorvanDraggableSurfaceObject.h"
+#include "platform/scene/Ref.h"
+
+class KorvanProduct;
+
+class StackableDraggable : public KorvanDraggableSurfaceObject {
+    KORVAN_OBJECT(StackableDraggable, KorvanDraggableSurfaceObject)
+public:
+    // The gap above a carrier's legs, and above a carrier without legs.
+    static constexpr float kGapAboveLegs = 0.001f;
+    static constexpr float kGapWithoutLegs = 0.011f;
+
+    void VisitFields(Engine::FieldVisitor& visitor) override;
+
+    // The products this one may stand on, matched by product key.
+    std::vector<Engine::Ref<KorvanProduct>> canStackOn;
+    // The product carries legs of its own (never stacked then); set when a drag starts.
+    bool hasLegs = false;
+
+    void OnDragStart() override;
+    void ForcePush(StandardConfigurator::Direction direction) override;
+
+private:
+    [[nodiscard]] bool MayStackOn(const KorvanProduct& carrier) const;
+};
