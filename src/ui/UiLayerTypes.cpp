@@ -4,6 +4,7 @@
 
 #include "platform/reflect/MethodRegistry.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "ui/DriverWarning.h"
 #include "ui/GenericPopup.h"
 #include "ui/MaterialButton.h"
 #include "ui/UIDragScrollViewConstrained.h"
@@ -27,6 +28,7 @@ void RegisterUiLayerTypes() {
     types.Register<MaterialButton>();
     types.Register<UITablePlus>();
     types.Register<UIDragScrollViewConstrained>();
+    types.Register<DriverWarning>();
 
     Engine::MethodRegistry& methods = Engine::MethodRegistry::Instance();
     methods.Register<WindowBase>("Open", &WindowBase::Open);
