@@ -4,8 +4,9 @@
 // The product overview also reads its presence to add the driver and fader lines.
 
 #include "platform/scene/Component.h"
+#include "pricing/DriverWarningMarker.h"
 
-class DriverWarning : public Engine::Component {
+class DriverWarning : public Engine::Component, public DriverWarningMarker {
     KORVAN_OBJECT(DriverWarning, Engine::Component)
 public:
     // Shared by every instance for the whole run, never reset by the application.
