@@ -47,6 +47,7 @@ void KorvanProduct::VisitFields(Engine::FieldVisitor& visitor) {
     visitor("autoChangeMaterial", autoChangeMaterial);
     visitor("extraFreeVarenr", extraFreeVarenr);
     visitor("hingeButtons", hingeButtons);
+    visitor("spawnInstead", spawnInstead);
 }
 
 const std::vector<Engine::Ref<ProductMaterialInfo>>& KorvanProduct::materialInfo() {

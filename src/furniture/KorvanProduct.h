@@ -12,6 +12,7 @@
 #include "dvar/DVarString.h"
 #include "furniture/KorvanMaterial.h"
 #include "furniture/MaterialReroute.h"
+#include "furniture/SerializedProduct.h"
 #include "furniture/SpriteReference.h"
 #include "persistence/IResource.h"
 #include "platform/reflect/EnumTable.h"
@@ -65,6 +66,8 @@ public:
     bool autoChangeMaterial = true;
     std::vector<std::string> extraFreeVarenr;
     bool hingeButtons = false;
+    // Products created in place of this one when it is spawned.
+    std::vector<SerializedProduct> spawnInstead;
 
     // Every finish slot in the product's hierarchy, inactive ones included; fetched once.
     [[nodiscard]] const std::vector<Engine::Ref<ProductMaterialInfo>>& materialInfo();

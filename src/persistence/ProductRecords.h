@@ -1,0 +1,34 @@
+#pragma once
+// Turns one scene product into its saved record and a record back into a scene product.
+
+#include <string>
+#include <vector>
+
+#include "furniture/SerializedProduct.h"
+
+namespace Engine {
+class World;
+}  // namespace Engine
+
+namespace StandardConfigurator {
+class Product;
+}  // namespace StandardConfigurator
+
+namespace ProductRecords {
+
+// The resource key a product is saved under; "ignore" for one that is not saved.
+[[nodiscard]] std::string KeyOf(StandardConfigurator::Product& product);
+
+// The record of `product`, where `all` is the list of products being saved in its order.
+[[nodiscard]] SerializedProduct Serialize(StandardConfigurator::Product& product,
+                                          const std::vector<StandardConfigurator::Product*>& all);
+
+// Creates the record's product in `world` and places it. `created` holds the products made so
+// far from the same list (none where a record failed), which the support index names. Returns
+// none when no template is found, the room has no surfaces, or the support cannot be found; a
+// product without its support is removed again rather than left unattached in the room.
+StandardConfigurator::Product* Deserialize(const SerializedProduct& record,
+                                           const std::vector<StandardConfigurator::Product*>& created,
+                                           Engine::World& world);
+
+}  // namespace ProductRecords
