@@ -66,7 +66,8 @@ void ApplyFinishes(KorvanProduct& product, const SerializedProduct& record) {
     }
 }
 
-Surface* FindTargetSurface(const std::vector<Surface*>& surfaces, const SurfaceCollider& footprint) {
+Surface* FindTargetSurface(const std::vector<Surface*>& surfaces,
+                           const SurfaceCollider& footprint) {
     for (Surface* surface : surfaces) {
         if (footprint.Accepts(surface->surfaceType.Get()))
             return surface;
@@ -75,9 +76,17 @@ Surface* FindTargetSurface(const std::vector<Surface*>& surfaces, const SurfaceC
 }
 
 // False when the room has no surfaces at all.
+glm::vec2 SavedPosition(const SerializedProduct& record) {
+    const glm::vec2 position{record.localPos.x, record.localPos.y};
+    // Out-of-range numbers in a document read as infinities; such a product starts at the
+    // surface's centre instead of vanishing.
+    if (!std::isfinite(position.x) || !std::isfinite(position.y))
+        return {0, 0};
+    return position;
+}
+
 bool PlaceOnRoom(Product& product, const KorvanProduct& productTemplate,
-                 const SerializedProduct& record, Engine::World& world) {
-    const std::vector<Surface*> surfaces = world.FindAll<Surface>();
+                 const SerializedProduct& record, const std::vector<Surface*>& surfaces) {
     if (surfaces.empty()) {
         Engine::Log::Warning("No surfaces found in scene");
         return false;
@@ -93,13 +102,8 @@ bool PlaceOnRoom(Product& product, const KorvanProduct& productTemplate,
         Engine::Log::Warning("Missing surface");
         return true;
     }
-    glm::vec2 position{record.localPos.x, record.localPos.y};
-    // Out-of-range numbers in a document read as infinities; such a product starts at the
-    // surface's centre instead of vanishing.
-    if (!std::isfinite(position.x) || !std::isfinite(position.y))
-        position = {0, 0};
     footprint->SetSurface(target);
-    footprint->SetPosition(position);
+    footprint->SetPosition(SavedPosition(record));
     return true;
 }
 
@@ -128,12 +132,30 @@ SnapPoint* FindTargetPoint(Product& support, const SerializedProduct& record) {
     return nullptr;
 }
 
-bool PlaceOnSupport(Product& product, const SerializedProduct& record,
-                    const std::vector<Product*>& created) {
+// A product that stands on a table top or a cabinet's top rests on that product's surface.
+bool PlaceOnSupportSurface(Product& product, const KorvanProduct& productTemplate, Product& support,
+                           const SerializedProduct& record) {
+    const auto* templateFootprint = productTemplate.GetComponent<SurfaceCollider>();
+    SurfaceCollider* footprint = product.surfaceCollider();
+    if (templateFootprint == nullptr || footprint == nullptr)
+        return false;
+    Surface* target = FindTargetSurface(ActiveSurfacesOf(support), *templateFootprint);
+    if (target == nullptr)
+        return false;
+    footprint->SetSurface(target);
+    footprint->SetPosition(SavedPosition(record));
+    return true;
+}
+
+bool PlaceOnSupport(Product& product, const KorvanProduct& productTemplate,
+                    const SerializedProduct& record, const std::vector<Product*>& created) {
     const auto index = static_cast<std::size_t>(record.suppProductIndex);
     Product* support = index < created.size() ? created[index] : nullptr;
-    SnapPoint* target = support != nullptr ? FindTargetPoint(*support, record) : nullptr;
     DraggableSnap* snap = SceneRecordPlacement::AttachableSnap(product);
+    if (support != nullptr && snap == nullptr &&
+        PlaceOnSupportSurface(product, productTemplate, *support, record))
+        return true;
+    SnapPoint* target = support != nullptr ? FindTargetPoint(*support, record) : nullptr;
     if (snap == nullptr || target == nullptr || !snap->SetPoint(target)) {
         Engine::Log::Warning(kPlacementFailed);
         return false;
@@ -170,30 +192,45 @@ SerializedProduct Serialize(Product& product, const std::vector<Product*>& all) 
     return record;
 }
 
+std::vector<Surface*> ActiveSurfacesOf(Product& product) {
+    std::vector<Surface*> active;
+    for (const Engine::Ref<Surface>& surface : product.surfaces()) {
+        if (surface && surface->IsActiveAndEnabled())
+            active.push_back(surface.Get());
+    }
+    return active;
+}
+
 Product* Deserialize(const SerializedProduct& record, const std::vector<Product*>& created,
-                     Engine::World& world) {
+                     Engine::World& world, std::vector<Surface*>* surfaces) {
     KorvanProduct* productTemplate = ResourceLookup::GetReference<KorvanProduct>(record.productKey);
     if (productTemplate == nullptr) {
-        Engine::Log::Warning("No product template found in resources for key " +
-                             record.productKey);
+        Engine::Log::Warning("No product template found in resources for key " + record.productKey);
         return nullptr;
     }
-    auto* product =
-        world.Instantiate(productTemplate->GetObject()).GetComponent<KorvanProduct>();
+    auto* product = world.Instantiate(productTemplate->GetObject()).GetComponent<KorvanProduct>();
     // The document holds the start products already.
     product->spawnWithStartProducts = false;
     product->sourceTemplate = productTemplate;
     ApplyFinishes(*product, record);
 
-    if (record.suppProductIndex < 0) {
-        if (!PlaceOnRoom(*product, *productTemplate, record, world))
-            return nullptr;
-    } else if (!PlaceOnSupport(*product, record, created)) {
+    const bool onRoom = record.suppProductIndex < 0;
+    const bool placed =
+        onRoom ? PlaceOnRoom(*product, *productTemplate, record,
+                             surfaces != nullptr ? *surfaces : world.FindAll<Surface>())
+               : PlaceOnSupport(*product, *productTemplate, record, created);
+    if (!placed && !onRoom) {
         // Hidden at once, so nothing counts or saves it before the destroy is carried out.
         product->GetObject().SetActive(false);
         world.Destroy(product->GetObject());
         return nullptr;
     }
+    if (surfaces != nullptr) {
+        for (Surface* own : ActiveSurfacesOf(*product))
+            surfaces->push_back(own);
+    }
+    if (!placed)
+        return nullptr;
 
     glm::vec3& scale = product->GetTransform().localScale;
     scale.x = record.flipped ? -std::fabs(scale.x) : std::fabs(scale.x);

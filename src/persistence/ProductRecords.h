@@ -12,6 +12,7 @@ class World;
 
 namespace StandardConfigurator {
 class Product;
+class Surface;
 }  // namespace StandardConfigurator
 
 namespace ProductRecords {
@@ -27,8 +28,17 @@ namespace ProductRecords {
 // far from the same list (none where a record failed), which the support index names. Returns
 // none when no template is found, the room has no surfaces, or the support cannot be found; a
 // product without its support is removed again rather than left unattached in the room.
-StandardConfigurator::Product* Deserialize(const SerializedProduct& record,
-                                           const std::vector<StandardConfigurator::Product*>& created,
-                                           Engine::World& world);
+// A product that slides on surfaces and names a support is put on the support's surface (a
+// table top) at its saved position.
+// `surfaces`, when given, stands for the active surfaces of the scene: a caller loading many
+// records keeps it up to date (this adds the new product's surfaces), so the scene is not
+// searched once per record.
+StandardConfigurator::Product* Deserialize(
+    const SerializedProduct& record, const std::vector<StandardConfigurator::Product*>& created,
+    Engine::World& world, std::vector<StandardConfigurator::Surface*>* surfaces = nullptr);
+
+// The product's active surfaces, in the order the scene lists them.
+[[nodiscard]] std::vector<StandardConfigurator::Surface*> ActiveSurfacesOf(
+    StandardConfigurator::Product& product);
 
 }  // namespace ProductRecords

@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "core/Product.h"
+#include "core/Surface.h"
 #include "persistence/IResource.h"
 #include "persistence/ProductRecords.h"
 #include "persistence/SceneRecordPlacement.h"
 #include "platform/codec/JsonRecord.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/World.h"
 #include "server/DealerData.h"
 
 using StandardConfigurator::Product;
@@ -63,12 +65,14 @@ void SerializedScene::UnpackToScene(Engine::World& world) const {
     }
     std::vector<Product*> created;
     created.reserve(count);
+    std::vector<StandardConfigurator::Surface*> surfaces =
+        world.FindAll<StandardConfigurator::Surface>();
     for (std::size_t i = 0; i < count; ++i) {
         const SerializedProduct& record = products[i];
         // A skipped record keeps its place, so the support indices of later ones still match.
         created.push_back(record.productKey == IResource::kIgnoreKey
                               ? nullptr
-                              : ProductRecords::Deserialize(record, created, world));
+                              : ProductRecords::Deserialize(record, created, world, &surfaces));
     }
     for (std::size_t j = 0; j < created.size(); ++j) {
         Product* product = created[j];

@@ -87,9 +87,8 @@ TEST_F(ExternalSceneIDLoaderTest, ReadsTheIdAndDealerFromTheAttributeText) {
 TEST_F(ExternalSceneIDLoaderTest, LogsWhatItFinds) {
     Testing::LogCapture log;
     loader->GetAttributes("id=42&dealer=abc");
-    EXPECT_THAT(log.Messages(),
-                ElementsAre("Attributes received: id=42&dealer=abc", "found id 42",
-                            "found dealer abc"));
+    EXPECT_THAT(log.Messages(), ElementsAre("Attributes received: id=42&dealer=abc", "found id 42",
+                                            "found dealer abc"));
 }
 
 TEST_F(ExternalSceneIDLoaderTest, ATimeoutEndsTheWaitUnlessTheAttributesArrived) {

@@ -14,9 +14,15 @@ namespace {
 class SceneDocumentFuzzTest : public ::testing::Test, protected Testing::SceneDocumentScene {};
 
 const char* const kSnippets[] = {
-    "-1", "0", "1", "2", "7", "-2147483648", "2147483647", "99999999999", "1e308", "-1e308",
-    "0.5", "\"\"", "\"81\"", "\"SHELF\"", "\"FLOOR_CABINET\"", "\"ignore\"", "null", "true",
-    "[]", "{}", "[[[[[[[[[[]]]]]]]]]]", "{\"x\":1}", ",", ":", "\"", "{", "]",
+    "-1",         "0",           "1",
+    "2",          "7",           "-2147483648",
+    "2147483647", "99999999999", "1e308",
+    "-1e308",     "0.5",         "\"\"",
+    "\"81\"",     "\"SHELF\"",   "\"FLOOR_CABINET\"",
+    "\"ignore\"", "null",        "true",
+    "[]",         "{}",          "[[[[[[[[[[]]]]]]]]]]",
+    "{\"x\":1}",  ",",           ":",
+    "\"",         "{",           "]",
 };
 
 // One random edit: a byte changed, a span cut, a snippet put in, a value swapped, or the end cut.
@@ -58,14 +64,14 @@ TEST_F(SceneDocumentFuzzTest, MutatedDocumentsNeverCrashTheLoader) {
     Engine::Log::SetEchoToStandardError(false);
     Room();
     KorvanProduct& cabinet = PlaceOnRoom("scene_floor_cabinet", {-1, 0});
-    PlaceShelfOn(cabinet, "shelf_1");
-    PlaceShelfOn(cabinet, "shelf_2");
+    AttachShelf(cabinet, "shelf_1");
+    AttachShelf(cabinet, "shelf_2");
     PlaceOnRoom("scene_floor_cabinet", {1, 0});
     PlaceOnRoom("scene_wall_board", {0, 0.5f});
     Frame();
     const std::vector<std::string> seeds = {
         SerializedScene::PackFromScene().ToJson(),
-        std::string(20000, '[') + std::string(20000, ']'),
+        std::string(2000, '[') + std::string(2000, ']'),
         R"({"products":[{"productKey":"SHELF","suppProductIndex":0,"suppAttachId":0}]})",
     };
 

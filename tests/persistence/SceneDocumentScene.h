@@ -1,56 +1,35 @@
 #pragma once
-// A room for scene-document tests: the fixtures of tests/data/persistence (a wall and a floor, a
-// floor cabinet with two shelf points, the second mirrored, a shelf and a wall board), the
-// resource lookup reading them, and an enabled dealer with two series.
+// A room for scene-document tests: the furniture scene on the fixtures of tests/data/persistence
+// (a wall and a floor, a floor cabinet with two shelf points, the second mirrored, a shelf and a
+// wall board) and a dealer with two series.
 
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "core/CoreTypes.h"
 #include "core/DraggableSnap.h"
 #include "core/Product.h"
 #include "core/SnapPoint.h"
 #include "core/Surface.h"
 #include "core/SurfaceCollider.h"
 #include "core/SurfaceType.h"
+#include "furniture/FurnitureScene.h"
 #include "furniture/KorvanProduct.h"
 #include "persistence/ExternalSceneIDLoader.h"
-#include "persistence/ResourceLookup.h"
-#include "platform/reflect/AssetDatabase.h"
 #include "platform/scene/SceneObject.h"
 #include "server/Dealer.h"
-#include "support/TestWorld.h"
-#include "undo/RuntimeUndo.h"
 
 namespace Testing {
 
-class SceneDocumentScene : public TestWorld {
+class SceneDocumentScene : public FurnitureScene {
 public:
     static constexpr int kCabinetSeries = 5;
     static constexpr int kBoardSeries = 6;
 
-    SceneDocumentScene() {
-        StandardConfigurator::RegisterCoreTypes();
-        RegisterResourceLookupTypes();
-        RegisterFurnitureTypes();
+    SceneDocumentScene() : FurnitureScene("persistence") {
         RegisterSceneDocumentTypes();
-        const Engine::AssetLoadResult loaded =
-            assets.LoadFolder(std::string(KORVAN_TEST_DATA_DIR) + "/persistence");
-        EXPECT_TRUE(loaded) << loaded.ToString();
-        ResourceLookup::SetSources({&assets, &world});
-        ResourceLookup::Initialize();
-        dealer.data.emplace();
         dealer.data->series = {Series(kCabinetSeries, "SERIE_CABINETS", {"FLOOR_CABINET", "SHELF"}),
                                Series(kBoardSeries, "SERIE_BOARDS", {"WALL_BOARD"})};
-        dealer.Enable({});
-        DealerData::Series::SetCurrent(nullptr);
-        StandardConfigurator::RuntimeUndo::ClearHistory(true, true);
-    }
-    ~SceneDocumentScene() {
-        StandardConfigurator::RuntimeUndo::ClearHistory(true, true);
-        DealerData::Series::SetCurrent(nullptr);
-        ResourceLookup::Reset();
     }
 
     static DealerData::Series Series(int id, std::string key, std::vector<std::string> products) {
@@ -65,17 +44,8 @@ public:
         return series;
     }
 
-    Engine::SceneObject& Room() {
-        return world.Instantiate(*assets.FindTemplate("scene_room"));
-    }
+    Engine::SceneObject& Room() { return world.Instantiate(*assets.FindTemplate("scene_room")); }
 
-    KorvanProduct& Place(const std::string& templateName) {
-        const Engine::SceneObject* source = assets.FindTemplate(templateName);
-        EXPECT_NE(source, nullptr) << "no template " << templateName;
-        auto& product = *world.Instantiate(*source).GetComponent<KorvanProduct>();
-        product.sourceTemplate = source->GetComponent<KorvanProduct>();
-        return product;
-    }
     // A product of a sliding template on the first surface of the room that accepts it.
     KorvanProduct& PlaceOnRoom(const std::string& templateName, glm::vec2 position) {
         KorvanProduct& product = Place(templateName);
@@ -92,16 +62,13 @@ public:
     static StandardConfigurator::SnapPoint& Point(KorvanProduct& cabinet, const std::string& name) {
         return *cabinet.GetObject().Find(name)->GetComponent<StandardConfigurator::SnapPoint>();
     }
-    KorvanProduct& PlaceShelfOn(KorvanProduct& cabinet, const std::string& pointName) {
+    // A new shelf of this folder on the cabinet's point of that name.
+    KorvanProduct& AttachShelf(KorvanProduct& cabinet, const std::string& pointName) {
         KorvanProduct& shelf = Place("scene_shelf");
         EXPECT_TRUE(shelf.GetComponent<StandardConfigurator::DraggableSnap>()->SetPoint(
             &Point(cabinet, pointName)));
         return shelf;
     }
-    [[nodiscard]] KorvanMaterial* Finish(const std::string& id) const {
-        return assets.FindAsset<KorvanMaterial>("finish/" + id);
-    }
-
     // The products of the scene that are saved: active, with a key.
     [[nodiscard]] static std::vector<KorvanProduct*> LiveProducts() {
         std::vector<KorvanProduct*> live;
@@ -114,9 +81,6 @@ public:
         }
         return live;
     }
-
-    Engine::AssetDatabase assets;
-    Dealer dealer;
 };
 
 }  // namespace Testing

@@ -99,12 +99,15 @@ TEST_F(SceneLoaderServerTest, ASavedSceneOpensByItsIdWithTheSameProductsFinishes
     KorvanProduct& mirrored = PlaceOnRoom("scene_floor_cabinet", {1.0f, -0.75f});
     mirrored.GetTransform().localScale.x = -1;
     PlaceOnRoom("scene_wall_board", {0.5f, 0.4f});
-    KorvanProduct& shelf = PlaceShelfOn(cabinet, "shelf_2");
-    PlaceShelfOn(mirrored, "shelf_1");
+    // On the first cabinet's top.
+    KorvanProduct& vase = PlaceOnRoom("scene_vase", {-0.2f, 0.1f});
+    ASSERT_EQ(vase.GetSupportProduct(), &cabinet);
+    KorvanProduct& shelf = AttachShelf(cabinet, "shelf_2");
+    AttachShelf(mirrored, "shelf_1");
     Frame();
-    cabinet.ChangeMaterial(Finish("81"), 0, false);
-    cabinet.ChangeMaterial(Finish("15"), 1, false);
-    shelf.ChangeMaterial(Finish("82"), 0, false);
+    cabinet.ChangeMaterial(&Finish("81"), 0, false);
+    cabinet.ChangeMaterial(&Finish("15"), 1, false);
+    shelf.ChangeMaterial(&Finish("82"), 0, false);
     dealer.GetSeriesByID(kBoardSeries)->Set();
     const std::string document = SerializedScene::PackFromScene().ToJson();
 
@@ -113,17 +116,18 @@ TEST_F(SceneLoaderServerTest, ASavedSceneOpensByItsIdWithTheSameProductsFinishes
     DealerData::Series::SetCurrent(nullptr);
     ASSERT_EQ(LoadFromId(id), "");
 
-    EXPECT_EQ(LiveProducts().size(), 5u);
+    EXPECT_EQ(LiveProducts().size(), 6u);
     // Saved again, the rebuilt scene gives the very same document.
     EXPECT_EQ(SerializedScene::PackFromScene().ToJson(), document);
     ASSERT_NE(DealerData::Series::GetCurrent(), nullptr);
     EXPECT_EQ(DealerData::Series::GetCurrent()->serieID, kBoardSeries);
     const std::vector<KorvanProduct*> loaded = LiveProducts();
-    ASSERT_EQ(loaded.size(), 5u);
+    ASSERT_EQ(loaded.size(), 6u);
     EXPECT_EQ(loaded[0]->hMaterials[1]->id, "15");
     EXPECT_EQ(loaded[0]->surfaceCollider()->localPos, glm::vec2(-1.25f, 0.5f));
     EXPECT_LT(loaded[1]->GetTransform().localScale.x, 0);
     EXPECT_EQ(loaded[2]->surfaceCollider()->surface->GetObject().name, "Wall");
+    EXPECT_EQ(loaded[3]->GetSupportProduct(), loaded[0]);
 }
 
 TEST_F(SceneLoaderServerTest, AnUnknownIdFailsWithTheServersTextAndKeepsTheScene) {

@@ -89,19 +89,39 @@ TEST_F(SceneLoaderTest, SelectsTheSeriesByIdOrByTheFirstProduct) {
         std::vector<std::string> messages;
     };
     const std::vector<Case> cases = {
-        {"by id", 0, R"({"seriesID":6})", kBoardSeries, {},
+        {"by id",
+         0,
+         R"({"seriesID":6})",
+         kBoardSeries,
+         {},
          {"Set current series: SERIE_BOARDS, 6"}},
-        {"an id the dealer does not offer keeps the series", kBoardSeries, R"({"seriesID":99})",
-         kBoardSeries, {}, {"Series is null for seriesId: 99"}},
-        {"by the first product", kBoardSeries,
-         R"({"products":[{"productKey":"SHELF"},{"productKey":"WALL_BOARD"}]})", kCabinetSeries,
+        {"an id the dealer does not offer keeps the series",
+         kBoardSeries,
+         R"({"seriesID":99})",
+         kBoardSeries,
+         {},
+         {"Series is null for seriesId: 99"}},
+        {"by the first product",
+         kBoardSeries,
+         R"({"products":[{"productKey":"SHELF"},{"productKey":"WALL_BOARD"}]})",
+         kCabinetSeries,
          {findingWarning, "Found SERIE_CABINETS"},
          {"Set current series: SERIE_CABINETS, 5"}},
-        {"a product of no series keeps the current one", kBoardSeries,
-         R"({"products":[{"productKey":"NOPE"}]})", kBoardSeries, {findingWarning}, {}},
-        {"a product of no series and none current", 0, R"({"products":[{"productKey":"NOPE"}]})",
-         0, {findingWarning, "Finding series failed."}, {}},
-        {"no products: the first series", kBoardSeries, R"({"seriesID":0,"products":[]})",
+        {"a product of no series keeps the current one",
+         kBoardSeries,
+         R"({"products":[{"productKey":"NOPE"}]})",
+         kBoardSeries,
+         {findingWarning},
+         {}},
+        {"a product of no series and none current",
+         0,
+         R"({"products":[{"productKey":"NOPE"}]})",
+         0,
+         {findingWarning, "Finding series failed."},
+         {}},
+        {"no products: the first series",
+         kBoardSeries,
+         R"({"seriesID":0,"products":[]})",
          kCabinetSeries,
          {"SeriesID not set for scene, and no products exist in scene to search for. Can't find "
           "series. Selecting first"},
@@ -109,8 +129,8 @@ TEST_F(SceneLoaderTest, SelectsTheSeriesByIdOrByTheFirstProduct) {
     };
     Room();
     for (const Case& c : cases) {
-        DealerData::Series::SetCurrent(c.currentBefore == 0 ? nullptr
-                                                            : dealer.GetSeriesByID(c.currentBefore));
+        DealerData::Series::SetCurrent(
+            c.currentBefore == 0 ? nullptr : dealer.GetSeriesByID(c.currentBefore));
         Testing::LogCapture log;
         EXPECT_EQ(Open(c.document), std::nullopt) << c.what;
         const DealerData::Series* current = DealerData::Series::GetCurrent();

@@ -13,11 +13,11 @@
 
 namespace {
 
+using StandardConfigurator::DraggableSnap;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 using ::testing::IsSupersetOf;
-using StandardConfigurator::DraggableSnap;
 
 std::vector<std::string> KeysOf(const std::vector<KorvanProduct*>& products) {
     std::vector<std::string> keys;
@@ -44,8 +44,8 @@ TEST_F(SerializedSceneTest, SavesSupportsFirstWithTheirPointAndEveryMemberInOrde
     KorvanProduct& cabinet = PlaceOnRoom("scene_floor_cabinet", {0.5f, -0.25f});
     ASSERT_TRUE(shelf.GetComponent<DraggableSnap>()->SetPoint(&Point(cabinet, "shelf_2")));
     Frame();
-    cabinet.ChangeMaterial(Finish("81"), 0, false);
-    shelf.ChangeMaterial(Finish("82"), 0, false);
+    cabinet.ChangeMaterial(&Finish("81"), 0, false);
+    shelf.ChangeMaterial(&Finish("82"), 0, false);
     dealer.GetSeriesByID(kCabinetSeries)->Set();
     // A product without a key is not saved.
     world.CreateObject("Loose").AddComponent<KorvanProduct>();
@@ -65,7 +65,7 @@ TEST_F(SerializedSceneTest, SavesSupportsFirstWithTheirPointAndEveryMemberInOrde
 TEST_F(SerializedSceneTest, ProductsHiddenByUndoAreLeftOutAndWhatRestsOnThemLosesItsSupport) {
     Room();
     KorvanProduct& cabinet = PlaceOnRoom("scene_floor_cabinet", {0, 0});
-    PlaceShelfOn(cabinet, "shelf_1");
+    AttachShelf(cabinet, "shelf_1");
     Frame();
     StandardConfigurator::RuntimeUndo::Record(
         std::make_shared<StandardConfigurator::SpawnCommand>(cabinet));
@@ -115,10 +115,12 @@ TEST_F(SerializedSceneTest, PlacesOnTheFirstAcceptedSurfaceAndOnPointsByIdOrLega
          R"({"productKey":"WALL_BOARD","localPos":{"x":-1.5,"y":0.25}},)"
          R"({"productKey":"FLOOR_CABINET","localPos":{"x":1,"y":0.5},"flipped":true},)"
          R"({"productKey":"SHELF","suppProductIndex":1,"suppAttachId":1,"flipped":true},)"
-         R"({"productKey":"SHELF","suppProductIndex":1,"suppAttachIndex":0}]})");
+         R"({"productKey":"SHELF","suppProductIndex":1,"suppAttachIndex":0},)"
+         R"({"productKey":"VASE","suppProductIndex":1,"localPos":{"x":0.1,"y":-0.05}}]})");
 
     const std::vector<KorvanProduct*> loaded = LiveProducts();
-    ASSERT_THAT(KeysOf(loaded), ElementsAre("WALL_BOARD", "FLOOR_CABINET", "SHELF", "SHELF"));
+    ASSERT_THAT(KeysOf(loaded),
+                ElementsAre("WALL_BOARD", "FLOOR_CABINET", "SHELF", "SHELF", "VASE"));
     auto* board = loaded[0]->surfaceCollider();
     EXPECT_EQ(board->surface->GetObject().name, "Wall");
     EXPECT_EQ(board->localPos, glm::vec2(-1.5f, 0.25f));
@@ -130,6 +132,11 @@ TEST_F(SerializedSceneTest, PlacesOnTheFirstAcceptedSurfaceAndOnPointsByIdOrLega
     EXPECT_EQ(Point(cabinet, "shelf_1").GetOccupier(), loaded[3]->GetComponent<DraggableSnap>());
     EXPECT_LT(loaded[2]->GetTransform().localScale.x, 0);
     EXPECT_GT(loaded[3]->GetTransform().localScale.x, 0);
+    // A product standing on another one's top goes back onto that top.
+    auto* vase = loaded[4]->surfaceCollider();
+    EXPECT_EQ(vase->surface->product.Get(), &cabinet);
+    EXPECT_EQ(vase->localPos, glm::vec2(0.1f, -0.05f));
+    EXPECT_EQ(loaded[4]->GetSupportProduct(), &cabinet);
     // The loaded products are the document's: no start products, their template set.
     EXPECT_FALSE(cabinet.spawnWithStartProducts);
     EXPECT_EQ(cabinet.sourceTemplate.Get(),
@@ -196,6 +203,12 @@ TEST_F(SerializedSceneTest, RecordsThatCannotBePlacedAreReportedAndTheRestStillL
          {"DraggableSnap or SnapPoint is null", "DraggableSnap or SnapPoint is null"},
          {"spawnedProducts[0] is null", "spawnedProducts[1] is null"},
          {}},
+        {"a surface product whose support has no surface for it",
+         R"({"productKey":"SHELF"},{"productKey":"VASE","suppProductIndex":0})",
+         {"productTemplate.surfaceObject is null", "Missing surface",
+          "DraggableSnap or SnapPoint is null"},
+         {"spawnedProducts[1] is null"},
+         {"SHELF"}},
         {"ignored records keep their index",
          R"({"productKey":"ignore"},)" + cabinet +
              R"({"productKey":"SHELF","suppProductIndex":1,"suppAttachId":0})",
@@ -256,7 +269,8 @@ TEST_F(SerializedSceneTest, ADocumentWithMoreProductsThanAnyRoomIsCutOff) {
 }
 
 TEST_F(SerializedSceneTest, TextsThatAreNotJsonObjectsAreRefused) {
-    for (const char* text : {"", "   ", "not json", "[1,2]", "\"scene\"", "{\"products\":[", "42"}) {
+    for (const char* text :
+         {"", "   ", "not json", "[1,2]", "\"scene\"", "{\"products\":[", "42"}) {
         SerializedScene scene;
         scene.seriesID = 3;
         EXPECT_FALSE(SerializedScene::FromJson(text, scene)) << text;
