@@ -4,16 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "core/Fwd.h"
 #include "furniture/SerializedProduct.h"
 
 namespace Engine {
 class World;
 }  // namespace Engine
-
-namespace StandardConfigurator {
-class Product;
-class Surface;
-}  // namespace StandardConfigurator
 
 namespace ProductRecords {
 

@@ -5,15 +5,11 @@
 #include <optional>
 #include <string>
 
+#include "core/Fwd.h"
+
 namespace Engine {
 class World;
 }  // namespace Engine
-
-namespace StandardConfigurator {
-class DraggableSnap;
-class Product;
-class SnapPoint;
-}  // namespace StandardConfigurator
 
 namespace SceneRecordPlacement {
 

@@ -6,15 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Fwd.h"
 #include "furniture/SerializedProduct.h"
 
 namespace Engine {
 class World;
 }  // namespace Engine
-
-namespace StandardConfigurator {
-class Product;
-}  // namespace StandardConfigurator
 
 struct SerializedScene {
     // More products than any real room holds are not created; the rest are reported.
