@@ -50,6 +50,7 @@ void KorvanProduct::VisitFields(Engine::FieldVisitor& visitor) {
     visitor("autoChangeMaterial", autoChangeMaterial);
     visitor("extraFreeVarenr", extraFreeVarenr);
     visitor("hingeButtons", hingeButtons);
+    visitor("spawnInstead", spawnInstead);
     visitor("visualToggles", visualToggles);
 }
 

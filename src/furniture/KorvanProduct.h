@@ -12,6 +12,7 @@
 #include "dvar/DVarString.h"
 #include "furniture/KorvanMaterial.h"
 #include "furniture/MaterialReroute.h"
+#include "furniture/SerializedProduct.h"
 #include "furniture/SpriteReference.h"
 #include "furniture/VisualToggle.h"
 #include "persistence/IResource.h"
@@ -66,6 +67,8 @@ public:
     bool autoChangeMaterial = true;
     std::vector<std::string> extraFreeVarenr;
     bool hingeButtons = false;
+    // Products created in place of this one when it is spawned.
+    std::vector<SerializedProduct> spawnInstead;
     VisualToggle visualToggles;
 
     // Every finish slot in the product's hierarchy, inactive ones included; fetched once.

@@ -22,12 +22,13 @@ namespace Testing {
 
 class FurnitureScene : public TestWorld {
 public:
-    FurnitureScene() {
+    // `folder` names the fixture folder below tests/data.
+    explicit FurnitureScene(const std::string& folder = "furniture") {
         StandardConfigurator::RegisterCoreTypes();
         RegisterResourceLookupTypes();
         RegisterFurnitureTypes();
         const Engine::AssetLoadResult loaded =
-            assets.LoadFolder(std::string(KORVAN_TEST_DATA_DIR) + "/furniture");
+            assets.LoadFolder(std::string(KORVAN_TEST_DATA_DIR) + "/" + folder);
         EXPECT_TRUE(loaded) << loaded.ToString();
         ResourceLookup::SetSources({&assets, &world});
         ResourceLookup::Initialize();

@@ -464,16 +464,20 @@ bool ParseJson(std::string_view text, Json& out, std::string& error) {
     try {
         out = Json::parse(text.begin(), text.end());
         return true;
-    } catch (const Json::parse_error& failure) {
-        // nlohmann's own text carries the line and column; its "[json.exception...]" prefix is
-        // noise for an author.
+    } catch (const Json::exception& failure) {
+        // Not only syntax errors: a number too large for a double ("1e999") is an out-of-range
+        // error. nlohmann's own text carries the line and column; its "[json.exception...]"
+        // prefix is noise for an author.
         std::string message = failure.what();
         const std::size_t at = message.find("parse error at ");
         const std::size_t plain = message.find("parse error: ");
+        const std::size_t tag = message.find("] ");
         if (at != std::string::npos) {
             message = message.substr(at + 15);
         } else if (plain != std::string::npos) {
             message = message.substr(plain + 13);
+        } else if (tag != std::string::npos) {
+            message = message.substr(tag + 2);
         }
         error = message;
         return false;

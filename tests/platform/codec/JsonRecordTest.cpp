@@ -162,6 +162,8 @@ TEST(JsonRecordTest, TextThatIsNotAJsonObjectFailsWithAClearMessage) {
          "'}'; expected string literal"},
         {"[1,2]", "expected a JSON object, got an array"},
         {"\"text\"", "expected a JSON object, got a string"},
+        // A number beyond a double is refused like a syntax error, not thrown out of the reader.
+        {"{\"name\":1e999}", "not valid JSON: number overflow parsing '1e999'"},
     };
     for (const auto& c : cases) {
         Dealer dealer;

@@ -1,0 +1,37 @@
+#pragma once
+// One product of a saved scene: its template key, its finishes and where it stands. The same
+// record is authored inside furniture templates, where the support index names earlier records
+// of the same list.
+
+#include <string>
+#include <vector>
+
+#include "platform/reflect/FieldVisitor.h"
+
+// A position on a surface, in metres from the surface's centre.
+struct SerializedPosition {
+    float x = 0;
+    float y = 0;
+
+    void VisitFields(Engine::FieldVisitor& visitor);
+};
+
+struct SerializedProduct {
+    // The key "ignore" marks a record that loading skips.
+    std::string productKey;
+    // A single finish id of the older format; written empty.
+    std::string materialKey;
+    // The finish id per material group; an empty text for an empty group.
+    std::vector<std::string> materialKeys;
+    // The index of the supporting record; -1 for a wall or floor of the room.
+    int suppProductIndex = -1;
+    // The id of the snap point taken on the support; -1 for none.
+    int suppAttachId = -1;
+    // The position of that point in the support's point list, from the older format.
+    int suppAttachIndex = -1;
+    SerializedPosition localPos;
+    bool flipped = false;
+    int visualToggleIndex = 0;
+
+    void VisitFields(Engine::FieldVisitor& visitor);
+};

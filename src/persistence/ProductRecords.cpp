@@ -1,0 +1,241 @@
+#include "persistence/ProductRecords.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/DraggableSnap.h"
+#include "core/DraggableSurfaceObject.h"
+#include "core/Product.h"
+#include "core/SnapPoint.h"
+#include "core/Surface.h"
+#include "core/SurfaceCollider.h"
+#include "core/SurfaceType.h"
+#include "furniture/KorvanMaterial.h"
+#include "furniture/KorvanProduct.h"
+#include "persistence/IResource.h"
+#include "persistence/ResourceLookup.h"
+#include "persistence/SceneRecordPlacement.h"
+#include "platform/log/Log.h"
+#include "platform/scene/World.h"
+
+using StandardConfigurator::DraggableSnap;
+using StandardConfigurator::DraggableSurfaceObject;
+using StandardConfigurator::Product;
+using StandardConfigurator::SnapPoint;
+using StandardConfigurator::Surface;
+using StandardConfigurator::SurfaceCollider;
+
+namespace ProductRecords {
+namespace {
+
+constexpr const char* kPlacementFailed = "DraggableSnap or SnapPoint is null";
+
+int IndexIn(const std::vector<Product*>& all, const Product* product) {
+    if (product == nullptr)
+        return -1;
+    const auto found = std::find(all.begin(), all.end(), product);
+    return found == all.end() ? -1 : static_cast<int>(found - all.begin());
+}
+
+// The legacy single finish stands for group 0 when the list is empty.
+std::vector<std::string> FinishIds(const SerializedProduct& record) {
+    if (!record.materialKey.empty() && record.materialKeys.empty())
+        return {record.materialKey};
+    return record.materialKeys;
+}
+
+void ApplyFinishes(KorvanProduct& product, const SerializedProduct& record) {
+    const std::vector<std::string> ids = FinishIds(record);
+    // A group the product does not have would only grow its finish list; documents of any size
+    // arrive here, so those entries are dropped with one line.
+    const std::size_t groups = std::max<std::size_t>(
+        static_cast<std::size_t>(product.CountMaterialGroups()), product.hMaterials.size());
+    if (ids.size() > groups) {
+        Engine::Log::Warning("Scene record for " + record.productKey + " names " +
+                                 std::to_string(ids.size()) + " finishes, the product has " +
+                                 std::to_string(groups) + " material groups; the rest are ignored",
+                             &product);
+    }
+    for (std::size_t g = 0; g < ids.size() && g < groups; ++g) {
+        // An empty group keeps the template's finish; an unknown id is reported by the lookup
+        // and keeps it too.
+        if (ids[g].empty())
+            continue;
+        if (auto* finish = ResourceLookup::GetReference<KorvanMaterial>(ids[g]))
+            product.ChangeMaterial(finish, static_cast<int>(g), false);
+    }
+}
+
+Surface* FindTargetSurface(const std::vector<Surface*>& surfaces,
+                           const SurfaceCollider& footprint) {
+    for (Surface* surface : surfaces) {
+        if (footprint.Accepts(surface->surfaceType.Get()))
+            return surface;
+    }
+    return nullptr;
+}
+
+// False when the room has no surfaces at all.
+glm::vec2 SavedPosition(const SerializedProduct& record) {
+    const glm::vec2 position{record.localPos.x, record.localPos.y};
+    // Out-of-range numbers in a document read as infinities; such a product starts at the
+    // surface's centre instead of vanishing.
+    if (!std::isfinite(position.x) || !std::isfinite(position.y))
+        return {0, 0};
+    return position;
+}
+
+bool PlaceOnRoom(Product& product, const KorvanProduct& productTemplate,
+                 const SerializedProduct& record, const std::vector<Surface*>& surfaces) {
+    if (surfaces.empty()) {
+        Engine::Log::Warning("No surfaces found in scene");
+        return false;
+    }
+    const auto* templateFootprint = productTemplate.GetComponent<SurfaceCollider>();
+    SurfaceCollider* footprint = product.surfaceCollider();
+    Surface* target = nullptr;
+    if (templateFootprint == nullptr || footprint == nullptr)
+        Engine::Log::Warning("productTemplate.surfaceObject is null");
+    else
+        target = FindTargetSurface(surfaces, *templateFootprint);
+    if (target == nullptr) {
+        Engine::Log::Warning("Missing surface");
+        return true;
+    }
+    footprint->SetSurface(target);
+    footprint->SetPosition(SavedPosition(record));
+    return true;
+}
+
+SnapPoint* FindTargetPoint(Product& support, const SerializedProduct& record) {
+    const auto& points = support.snapPoints();
+    if (record.suppAttachId != -1) {
+        for (const Engine::Ref<SnapPoint>& point : points) {
+            if (!point)
+                continue;
+            const std::optional<int> id = SceneRecordPlacement::SnapPointId(*point);
+            if (!id) {
+                Engine::Log::Message("Non-KorvanSnapPoint found in " + support.GetObject().name);
+                continue;
+            }
+            if (*id == -1) {
+                Engine::Log::Message("SnapPoint with id -1 found in " + support.GetObject().name);
+                continue;
+            }
+            if (*id == record.suppAttachId)
+                return point.Get();
+        }
+    }
+    if (record.suppAttachIndex >= 0 &&
+        static_cast<std::size_t>(record.suppAttachIndex) < points.size())
+        return points[static_cast<std::size_t>(record.suppAttachIndex)].Get();
+    return nullptr;
+}
+
+// A product that stands on a table top or a cabinet's top rests on that product's surface.
+bool PlaceOnSupportSurface(Product& product, const KorvanProduct& productTemplate, Product& support,
+                           const SerializedProduct& record) {
+    const auto* templateFootprint = productTemplate.GetComponent<SurfaceCollider>();
+    SurfaceCollider* footprint = product.surfaceCollider();
+    if (templateFootprint == nullptr || footprint == nullptr)
+        return false;
+    Surface* target = FindTargetSurface(ActiveSurfacesOf(support), *templateFootprint);
+    if (target == nullptr)
+        return false;
+    footprint->SetSurface(target);
+    footprint->SetPosition(SavedPosition(record));
+    return true;
+}
+
+bool PlaceOnSupport(Product& product, const KorvanProduct& productTemplate,
+                    const SerializedProduct& record, const std::vector<Product*>& created) {
+    const auto index = static_cast<std::size_t>(record.suppProductIndex);
+    Product* support = index < created.size() ? created[index] : nullptr;
+    DraggableSnap* snap = SceneRecordPlacement::AttachableSnap(product);
+    if (support != nullptr && snap == nullptr &&
+        PlaceOnSupportSurface(product, productTemplate, *support, record))
+        return true;
+    SnapPoint* target = support != nullptr ? FindTargetPoint(*support, record) : nullptr;
+    if (snap == nullptr || target == nullptr || !snap->SetPoint(target)) {
+        Engine::Log::Warning(kPlacementFailed);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string KeyOf(Product& product) {
+    const auto* resource = dynamic_cast<const IResource*>(&product);
+    return resource != nullptr ? resource->GetKey() : std::string(IResource::kIgnoreKey);
+}
+
+SerializedProduct Serialize(Product& product, const std::vector<Product*>& all) {
+    SerializedProduct record;
+    record.productKey = KeyOf(product);
+    if (auto* furniture = dynamic_cast<KorvanProduct*>(&product)) {
+        for (const Engine::Ref<KorvanMaterial>& finish : furniture->hMaterials)
+            record.materialKeys.push_back(finish ? finish->id : std::string());
+    }
+    record.suppProductIndex = IndexIn(all, product.GetSupportProduct());
+    if (auto* snap = dynamic_cast<DraggableSnap*>(product.draggable())) {
+        if (snap->point) {
+            if (const std::optional<int> id = SceneRecordPlacement::SnapPointId(*snap->point))
+                record.suppAttachId = *id;
+        }
+    } else if (auto* sliding = dynamic_cast<DraggableSurfaceObject*>(product.draggable())) {
+        if (const SurfaceCollider* footprint = sliding->surfaceCollider())
+            record.localPos = {footprint->localPos.x, footprint->localPos.y};
+    }
+    record.flipped = product.GetTransform().localScale.x < 0;
+    record.visualToggleIndex = SceneRecordPlacement::VisualToggleIndex(product);
+    return record;
+}
+
+std::vector<Surface*> ActiveSurfacesOf(Product& product) {
+    std::vector<Surface*> active;
+    for (const Engine::Ref<Surface>& surface : product.surfaces()) {
+        if (surface && surface->IsActiveAndEnabled())
+            active.push_back(surface.Get());
+    }
+    return active;
+}
+
+Product* Deserialize(const SerializedProduct& record, const std::vector<Product*>& created,
+                     Engine::World& world, std::vector<Surface*>* surfaces) {
+    KorvanProduct* productTemplate = ResourceLookup::GetReference<KorvanProduct>(record.productKey);
+    if (productTemplate == nullptr) {
+        Engine::Log::Warning("No product template found in resources for key " + record.productKey);
+        return nullptr;
+    }
+    auto* product = world.Instantiate(productTemplate->GetObject()).GetComponent<KorvanProduct>();
+    // The document holds the start products already.
+    product->spawnWithStartProducts = false;
+    product->sourceTemplate = productTemplate;
+    ApplyFinishes(*product, record);
+
+    const bool onRoom = record.suppProductIndex < 0;
+    const bool placed =
+        onRoom ? PlaceOnRoom(*product, *productTemplate, record,
+                             surfaces != nullptr ? *surfaces : world.FindAll<Surface>())
+               : PlaceOnSupport(*product, *productTemplate, record, created);
+    if (!placed && !onRoom) {
+        // Hidden at once, so nothing counts or saves it before the destroy is carried out.
+        product->GetObject().SetActive(false);
+        world.Destroy(product->GetObject());
+        return nullptr;
+    }
+    if (surfaces != nullptr) {
+        for (Surface* own : ActiveSurfacesOf(*product))
+            surfaces->push_back(own);
+    }
+    if (!placed)
+        return nullptr;
+
+    glm::vec3& scale = product->GetTransform().localScale;
+    scale.x = record.flipped ? -std::fabs(scale.x) : std::fabs(scale.x);
+    SceneRecordPlacement::SetVisualToggleIndex(*product, record.visualToggleIndex);
+    return product;
+}
+
+}  // namespace ProductRecords

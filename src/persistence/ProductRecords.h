@@ -1,0 +1,40 @@
+#pragma once
+// Turns one scene product into its saved record and a record back into a scene product.
+
+#include <string>
+#include <vector>
+
+#include "core/Fwd.h"
+#include "furniture/SerializedProduct.h"
+
+namespace Engine {
+class World;
+}  // namespace Engine
+
+namespace ProductRecords {
+
+// The resource key a product is saved under; "ignore" for one that is not saved.
+[[nodiscard]] std::string KeyOf(StandardConfigurator::Product& product);
+
+// The record of `product`, where `all` is the list of products being saved in its order.
+[[nodiscard]] SerializedProduct Serialize(StandardConfigurator::Product& product,
+                                          const std::vector<StandardConfigurator::Product*>& all);
+
+// Creates the record's product in `world` and places it. `created` holds the products made so
+// far from the same list (none where a record failed), which the support index names. Returns
+// none when no template is found, the room has no surfaces, or the support cannot be found; a
+// product without its support is removed again rather than left unattached in the room.
+// A product that slides on surfaces and names a support is put on the support's surface (a
+// table top) at its saved position.
+// `surfaces`, when given, stands for the active surfaces of the scene: a caller loading many
+// records keeps it up to date (this adds the new product's surfaces), so the scene is not
+// searched once per record.
+StandardConfigurator::Product* Deserialize(
+    const SerializedProduct& record, const std::vector<StandardConfigurator::Product*>& created,
+    Engine::World& world, std::vector<StandardConfigurator::Surface*>* surfaces = nullptr);
+
+// The product's active surfaces, in the order the scene lists them.
+[[nodiscard]] std::vector<StandardConfigurator::Surface*> ActiveSurfacesOf(
+    StandardConfigurator::Product& product);
+
+}  // namespace ProductRecords

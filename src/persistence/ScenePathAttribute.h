@@ -1,0 +1,5 @@
+#pragma once
+// Marks a text field that holds the path of a scene, so authoring tools can offer a scene picker
+// for it. It changes nothing at run time.
+
+struct ScenePathAttribute {};
