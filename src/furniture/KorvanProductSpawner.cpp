@@ -20,7 +20,7 @@ Draggable* KorvanProductSpawner::Spawn() {
     auto* templateProduct =
         draggable ? draggable->GetObject().GetComponent<KorvanProduct>() : nullptr;
     if (templateProduct != nullptr && setReader) {
-        if (std::optional<std::vector<Product*>> set = setReader(*templateProduct))
+        if (std::optional<std::vector<Product*>> set = setReader(*templateProduct, *GetWorld()))
             return TakeOverSet(*set);
     }
     return ProductSpawner::Spawn();

@@ -10,6 +10,10 @@
 
 class KorvanProduct;
 
+namespace Engine {
+class World;
+}  // namespace Engine
+
 class KorvanProductSpawner : public StandardConfigurator::ProductSpawner {
     KORVAN_OBJECT(KorvanProductSpawner, StandardConfigurator::ProductSpawner)
 public:
@@ -17,7 +21,7 @@ public:
     // (an entry stays empty where a record gave nothing); none when the template has no set.
     // The scene reader registers it; without it every template spawns as one product.
     using SetReader = std::function<std::optional<std::vector<StandardConfigurator::Product*>>(
-        KorvanProduct& templateProduct)>;
+        KorvanProduct& templateProduct, Engine::World& world)>;
     static SetReader setReader;
 
     StandardConfigurator::Draggable* Spawn() override;

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "furniture/KorvanProductSpawner.h"
+#include "persistence/ProductRecords.h"
 #include "platform/codec/AsciiText.h"
 #include "platform/log/Log.h"
 #include "platform/reflect/FieldVisitor.h"
@@ -111,6 +113,8 @@ void ExternalSceneIDLoader::Finish() {
 }
 
 void RegisterSceneDocumentTypes() {
+    // Menu entries of templates with a prepared set create it through the scene reader.
+    KorvanProductSpawner::setReader = &ProductRecords::DeserializeSpawnSet;
     Engine::TypeRegistry::Instance().Register<ExternalSceneIDLoader>();
     Engine::MethodRegistry& methods = Engine::MethodRegistry::Instance();
     methods.Register("GetAttributes", &ExternalSceneIDLoader::GetAttributes);

@@ -238,4 +238,16 @@ Product* Deserialize(const SerializedProduct& record, const std::vector<Product*
     return product;
 }
 
+std::optional<std::vector<Product*>> DeserializeSpawnSet(KorvanProduct& templateProduct,
+                                                         Engine::World& world) {
+    if (templateProduct.spawnInstead.empty())
+        return std::nullopt;
+    std::vector<Product*> created;
+    created.reserve(templateProduct.spawnInstead.size());
+    std::vector<Surface*> surfaces = world.FindAll<Surface>();
+    for (const SerializedProduct& record : templateProduct.spawnInstead)
+        created.push_back(Deserialize(record, created, world, &surfaces));
+    return created;
+}
+
 }  // namespace ProductRecords

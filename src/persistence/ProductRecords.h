@@ -1,11 +1,14 @@
 #pragma once
 // Turns one scene product into its saved record and a record back into a scene product.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/Fwd.h"
 #include "furniture/SerializedProduct.h"
+
+class KorvanProduct;
 
 namespace Engine {
 class World;
@@ -32,6 +35,12 @@ namespace ProductRecords {
 StandardConfigurator::Product* Deserialize(
     const SerializedProduct& record, const std::vector<StandardConfigurator::Product*>& created,
     Engine::World& world, std::vector<StandardConfigurator::Surface*>* surfaces = nullptr);
+
+// The products a template creates in place of itself when spawned from a menu, read from its
+// `spawnInstead` records in order (an entry stays empty where a record gave nothing); none when
+// the template has no such records.
+[[nodiscard]] std::optional<std::vector<StandardConfigurator::Product*>> DeserializeSpawnSet(
+    KorvanProduct& templateProduct, Engine::World& world);
 
 // The product's active surfaces, in the order the scene lists them.
 [[nodiscard]] std::vector<StandardConfigurator::Surface*> ActiveSurfacesOf(

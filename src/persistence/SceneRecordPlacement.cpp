@@ -1,10 +1,11 @@
 #include "persistence/SceneRecordPlacement.h"
 
-#include <algorithm>
-
-#include "core/DraggableSnap.h"
 #include "core/Product.h"
-#include "core/SnapPoint.h"
+#include "furniture/KorvanDraggableSnap.h"
+#include "furniture/KorvanDraggableSurfaceObject.h"
+#include "furniture/KorvanProduct.h"
+#include "furniture/KorvanSnapPoint.h"
+#include "pricing/KorvanProductOverview.h"
 
 using StandardConfigurator::DraggableSnap;
 using StandardConfigurator::Product;
@@ -13,34 +14,28 @@ using StandardConfigurator::SnapPoint;
 namespace SceneRecordPlacement {
 
 std::optional<int> SnapPointId(SnapPoint& point) {
-    // Will be KorvanSnapPoint::id (none for other points); until then a point's place in its
-    // product's point list stands in for it.
-    if (!point.product)
-        return std::nullopt;
-    const auto& points = point.product->snapPoints();
-    const auto found = std::find_if(points.begin(), points.end(),
-                                    [&point](const auto& each) { return each.Get() == &point; });
-    if (found == points.end())
-        return std::nullopt;
-    return static_cast<int>(found - points.begin());
+    if (const auto* numbered = dynamic_cast<const KorvanSnapPoint*>(&point))
+        return static_cast<int>(numbered->id);
+    return std::nullopt;
 }
 
 DraggableSnap* AttachableSnap(Product& product) {
-    // Will require a KorvanDraggableSnap.
-    return dynamic_cast<DraggableSnap*>(product.draggable());
+    return dynamic_cast<KorvanDraggableSnap*>(product.draggable());
 }
 
-void CheckGrounded(Product&) {
-    // Will call KorvanDraggableSurfaceObject::CheckGrounded() on the product's draggable.
+void CheckGrounded(Product& product) {
+    if (auto* sliding = dynamic_cast<KorvanDraggableSurfaceObject*>(product.draggable()))
+        sliding->CheckGrounded();
 }
 
-int VisualToggleIndex(Product&) {
-    // Will read visualToggles.index of the product's VisualToggle.
-    return 0;
+int VisualToggleIndex(Product& product) {
+    const auto* furniture = dynamic_cast<const KorvanProduct*>(&product);
+    return furniture != nullptr ? furniture->visualToggles.index : 0;
 }
 
-void SetVisualToggleIndex(Product&, int) {
-    // Will call VisualToggle::SetIndex(index) on the product's visual toggles.
+void SetVisualToggleIndex(Product& product, int index) {
+    if (auto* furniture = dynamic_cast<KorvanProduct*>(&product))
+        furniture->visualToggles.SetIndex(index);
 }
 
 void RestoreAccessoryGroups(Product&, Engine::World&) {
@@ -48,21 +43,19 @@ void RestoreAccessoryGroups(Product&, Engine::World&) {
 }
 
 int DriverCount() {
-    // Will read KorvanProductOverview::driverCountOffset.
-    return 0;
+    return KorvanProductOverview::driverCountOffset();
 }
 
 int FaderCount() {
-    // Will read KorvanProductOverview::faderCountOffset.
-    return 0;
+    return KorvanProductOverview::faderCountOffset();
 }
 
-void SetDriverCount(int) {
-    // Will set KorvanProductOverview::driverCountOffset.
+void SetDriverCount(int count) {
+    KorvanProductOverview::SetDriverCountOffset(count);
 }
 
-void SetFaderCount(int) {
-    // Will set KorvanProductOverview::faderCountOffset (limited by the driver count).
+void SetFaderCount(int count) {
+    KorvanProductOverview::SetFaderCountOffset(count);
 }
 
 }  // namespace SceneRecordPlacement

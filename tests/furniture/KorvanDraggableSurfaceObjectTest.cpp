@@ -255,8 +255,8 @@ TEST_F(KorvanProductSpawnerTest, APreparedSetIsGroundedAndItsFirstProductTakesTh
     KorvanProduct& legs = GiveLegs(lead);
     KorvanProduct& next = AddOnWall("placement_box", {1.0f, WallBottom() + 0.5f});
     KorvanProduct* readFor = nullptr;
-    KorvanProductSpawner::setReader =
-        [&](KorvanProduct& templateProduct) -> std::optional<std::vector<Product*>> {
+    KorvanProductSpawner::setReader = [&](KorvanProduct& templateProduct,
+                                          Engine::World&) -> std::optional<std::vector<Product*>> {
         readFor = &templateProduct;
         return std::vector<Product*>{&lead, nullptr, &next};
     };
@@ -277,7 +277,7 @@ TEST_F(KorvanProductSpawnerTest, APreparedSetIsGroundedAndItsFirstProductTakesTh
 }
 
 TEST_F(KorvanProductSpawnerTest, WithoutAPreparedSetTheTemplateSpawnsAsOneProduct) {
-    KorvanProductSpawner::setReader = [](KorvanProduct&) {
+    KorvanProductSpawner::setReader = [](KorvanProduct&, Engine::World&) {
         return std::optional<std::vector<Product*>>{};
     };
     StandardConfigurator::Draggable* taken = spawner->Spawn();
