@@ -12,11 +12,11 @@ namespace Engine::GlDetail {
 namespace {
 
 // How dark the floor gets right under an object standing on it.
-constexpr float kStrength = 0.42f;
+constexpr float kStrength = 0.55f;
 // How far (m) the darkening reaches past the footprint for an object on the floor, and how much
 // further it spreads per metre of height.
-constexpr float kSoftness = 0.16f;
-constexpr float kSpreadPerMetre = 0.5f;
+constexpr float kSoftness = 0.3f;
+constexpr float kSpreadPerMetre = 0.6f;
 // Objects this high above the floor (m) leave nothing on it.
 constexpr float kFadeHeight = 1.2f;
 // Renderers thinner than this vertically are floors and rugs: they receive, they do not cast.
@@ -53,7 +53,7 @@ void main() {
     vec2 q = abs(vLocal) - vHalf;
     float outside = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0);
     float softness = vShape.x;
-    float fade = 1.0 - smoothstep(-0.5 * softness, softness, outside);
+    float fade = 1.0 - smoothstep(-0.4 * softness, softness, outside);
     fragColor = vec4(0.0, 0.0, 0.0, vShape.y * fade * fade);
 }
 )";
