@@ -247,6 +247,29 @@ TEST_F(GlUiRenderingTest, ALabelInksInsideItsMeasuredRectangleOnly) {
     EXPECT_GE(unbrokenRows, 1) << "no line crosses the struck-through digits";
 }
 
+TEST_F(GlUiRenderingTest, ASecondRendererDrawsTheSameLabels) {
+    auto& label = Add<Engine::Label>("Label", nullptr, {160, 90}, {300, 60});
+    label.font = assets.FindAsset<Engine::Font>("font/sans");
+    label.fontSize = 32;
+    label.SetText("Hill 120");
+    const Image first = Shoot();
+    // The glyph atlas outlives the renderer that uploaded it first.
+    Engine::WorldRendering::Of(world).SetRenderer(nullptr);
+    renderer.reset();
+    Engine::GlRenderer::CreateResult other = Engine::GlRenderer::Create();
+    ASSERT_TRUE(other) << other.error;
+    renderer = std::move(other.renderer);
+    Engine::WorldRendering::Of(world).SetRenderer(renderer.get());
+    const Image second = Shoot();
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            differing += Near(At(first, x, y), At(second, x, y), 8) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(GlUiRenderingTest, TheUiDrawsOverTheSceneOnlyThroughItsOwnCamera) {
     Engine::Material grey;
     grey.color = {0.5f, 0.5f, 0.5f, 1};
