@@ -9,6 +9,8 @@ pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
 # The GL ES 3.0 renderer, headless through EGL on Mesa's surfaceless platform.
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
+# The desktop window, with a GL ES 3.0 context through EGL.
+pkg_check_modules(GLFW REQUIRED IMPORTED_TARGET glfw3)
 
 # stb ships as headers in /usr/include/stb; the implementations are compiled once in
 # src/platform/codec/detail.

@@ -31,6 +31,9 @@ GlyphAtlas::GlyphAtlas(FontFace& fontFace, int rasterHeight)
     }
     texture->wrapMode = TextureWrapMode::Clamp;
     texture->mipmaps = false;
+    // Atlases outlive renderers (a window's and a headless one share them): a renderer uploading
+    // it must not drop the pixels the next renderer needs.
+    texture->readable = true;
 }
 
 GlyphAtlas::~GlyphAtlas() = default;

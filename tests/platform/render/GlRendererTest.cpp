@@ -360,3 +360,49 @@ TEST_F(GlRendererTest, AnUnusableTargetSizeIsRefusedWithTheLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+class GlContactShadowTest : public GlRendererTest {
+protected:
+    // The floor just beside the box's left face, and far from everything.
+    const glm::vec3 kBesideBox{-0.47f, 0, 0.5f};
+    const glm::vec3 kOpenFloor{-1.5f, 0, 0.5f};
+};
+
+TEST_F(GlContactShadowTest, TheFloorDarkensBesideAnObjectStandingOnIt) {
+    ASSERT_TRUE(renderer->HasContactShadows());
+    const Image shaded = Shoot();
+    renderer->SetContactShadows(false);
+    const Image plain = Shoot();
+    EXPECT_LT(Brightness(At(shaded, kBesideBox)) + 30, Brightness(At(plain, kBesideBox)))
+        << Describe(At(shaded, kBesideBox)) << " against " << Describe(At(plain, kBesideBox));
+    EXPECT_EQ(Brightness(At(shaded, kOpenFloor)), Brightness(At(plain, kOpenFloor)));
+    // The object itself is not darkened.
+    EXPECT_EQ(Brightness(At(shaded, kBoxFront)), Brightness(At(plain, kBoxFront)));
+}
+
+TEST_F(GlContactShadowTest, NoShadowFromARendererThatCastsNoneOrFromHighAboveTheFloor) {
+    renderer->SetContactShadows(false);
+    const int plain = Brightness(At(Shoot(), kBesideBox));
+    renderer->SetContactShadows(true);
+    struct Case {
+        const char* what;
+        bool castShadows;
+        float height;
+        bool darker;
+    };
+    const Case cases[] = {{"standing", true, 0.4f, true},
+                          {"casting none", false, 0.4f, false},
+                          {"slightly raised", true, 0.6f, true},
+                          {"high above the floor", true, 2.0f, false}};
+    for (const Case& c : cases) {
+        box->castShadows = c.castShadows;
+        box->GetTransform().SetPosition({0, c.height, 0.5f});
+        const int shaded = Brightness(At(Shoot(), kBesideBox));
+        EXPECT_EQ(shaded + 20 < plain, c.darker)
+            << c.what << ": " << shaded << " against " << plain;
+    }
+}
+
+}  // namespace

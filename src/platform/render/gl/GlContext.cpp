@@ -59,11 +59,6 @@ bool HasExtension(const char* list, std::string_view name) {
     return false;
 }
 
-const char* GlString(GLenum name) {
-    const GLubyte* text = glGetString(name);
-    return text ? reinterpret_cast<const char*>(text) : "?";
-}
-
 EGLConfig ChooseConfig(EGLDisplay display) {
     // The picture lives in framebuffer objects, so any ES 3 config will do; a pbuffer-capable
     // one first because some drivers only list those.
@@ -133,8 +128,6 @@ GlContext::CreateResult GlContext::Create() {
     auto created = std::unique_ptr<GlContext>(new GlContext());
     created->display = display;
     created->context = context;
-    created->description = std::string(GlString(GL_RENDERER)) + ", " + GlString(GL_VERSION) + " (" +
-                           GlString(GL_VENDOR) + ")";
     result.context = std::move(created);
     return result;
 }

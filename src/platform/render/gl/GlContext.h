@@ -21,8 +21,6 @@ public:
 
     // False, with an error logged, when EGL refuses (a lost context).
     bool MakeCurrent() const;
-    // The GL vendor, renderer and version strings, for logs and reports.
-    [[nodiscard]] const std::string& GetDescription() const { return description; }
 
 private:
     GlContext() = default;
@@ -30,7 +28,6 @@ private:
     // EGLDisplay and EGLContext, kept opaque so no EGL header leaks out of the backend.
     void* display = nullptr;
     void* context = nullptr;
-    std::string description;
 };
 
 struct GlContext::CreateResult {

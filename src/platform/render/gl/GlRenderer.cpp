@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 
@@ -17,11 +18,15 @@
 #include "platform/render/RenderTarget.h"
 #include "platform/render/gl/GlContext.h"
 #include "platform/render/gl/detail/GlApi.h"
+#include "platform/render/gl/detail/GlContactShadows.h"
 #include "platform/render/gl/detail/GlFramebuffer.h"
 #include "platform/render/gl/detail/GlLitShader.h"
 #include "platform/render/gl/detail/GlMeshCache.h"
 #include "platform/render/gl/detail/GlTextureCache.h"
+#include "platform/render/gl/detail/GlUiPass.h"
 #include "platform/scene/World.h"
+#include "platform/ui/UiDrawList.h"
+#include "platform/ui/UiRoot.h"
 
 namespace Engine {
 namespace {
@@ -50,6 +55,19 @@ float FloatOr(const MaterialProperties& properties, const char* name, float fall
     return properties.HasProperty(name) ? properties.GetFloat(name) : fallback;
 }
 
+const char* GlString(GLenum name) {
+    const GLubyte* text = glGetString(name);
+    return text ? reinterpret_cast<const char*>(text) : "?";
+}
+
+// Root screen pixels to the camera's clip space: back to the root's virtual pixels, through
+// the root object into the world, then through the UI camera looking at it.
+glm::mat4 ScreenToClip(const UiRoot& root, const Camera& camera) {
+    const float scale = root.GetScale() > 0 ? root.GetScale() : 1.0f;
+    return camera.GetViewProjectionMatrix() * root.GetTransform().GetLocalToWorldMatrix() *
+           glm::scale(glm::mat4(1.0f), glm::vec3(1.0f / scale, 1.0f / scale, 1.0f));
+}
+
 }  // namespace
 
 struct GlRenderer::State {
@@ -58,37 +76,66 @@ struct GlRenderer::State {
         std::unique_ptr<GlFramebuffer> framebuffer;
     };
 
-    // First, so it is destroyed last: every GL name below needs it current.
+    // First, so it is destroyed last: every GL name below needs it current. None when the
+    // renderer runs on a context someone else owns.
     std::unique_ptr<GlContext> context;
+    std::function<bool()> makeCurrent;
+    std::string description;
     GlLitShader shader;
+    GlDetail::GlContactShadows contactShadows;
+    GlDetail::GlUiPass ui;
     GlDetail::GlMeshCache meshes;
     GlDetail::GlTextureCache textures;
     GlFramebuffer screen;
     std::unordered_map<const RenderTarget*, Target> targets;
     int samples = 0;
     GLint maxSize = 0;
+    bool drawContactShadows = true;
 
     GlFramebuffer* FramebufferFor(const Camera& camera);
     void Clear(const Camera& camera) const;
     void SetFrameUniforms(const Camera& camera) const;
     void Draw(const MeshRenderer& renderer);
+    void DrawUi(const Camera& camera, const GlFramebuffer& target);
     void BindMaterial(const MaterialProperties& properties);
     void CollectTargets();
 };
 
 GlRenderer::CreateResult GlRenderer::Create(int samples) {
-    CreateResult result;
     GlContext::CreateResult context = GlContext::Create();
     if (!context) {
+        CreateResult result;
         result.error = context.error;
         return result;
     }
     auto state = std::make_unique<State>();
     state->context = std::move(context.context);
-    if (const std::string problem = state->shader.Build(); !problem.empty()) {
-        result.error = "GlRenderer::Create(): the lit shader does not build on " +
-                       state->context->GetDescription() + ": " + problem;
-        return result;
+    return Finish(std::move(state), samples);
+}
+
+GlRenderer::CreateResult GlRenderer::CreateOnCurrentContext(std::function<bool()> makeCurrent,
+                                                            int samples) {
+    auto state = std::make_unique<State>();
+    state->makeCurrent = std::move(makeCurrent);
+    return Finish(std::move(state), samples);
+}
+
+GlRenderer::CreateResult GlRenderer::Finish(std::unique_ptr<State> state, int samples) {
+    CreateResult result;
+    state->description = std::string(GlString(GL_RENDERER)) + ", " + GlString(GL_VERSION) + " (" +
+                         GlString(GL_VENDOR) + ")";
+    const struct {
+        const char* name;
+        std::string problem;
+    } passes[] = {{"lit shader", state->shader.Build()},
+                  {"contact shadow shader", state->contactShadows.Build()},
+                  {"UI shader", state->ui.Build()}};
+    for (const auto& pass : passes) {
+        if (!pass.problem.empty()) {
+            result.error = std::string("GlRenderer::Create(): the ") + pass.name +
+                           " does not build on " + state->description + ": " + pass.problem;
+            return result;
+        }
     }
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -101,15 +148,44 @@ GlRenderer::CreateResult GlRenderer::Create(int samples) {
 GlRenderer::GlRenderer(std::unique_ptr<State> state_) : state(std::move(state_)) {}
 
 GlRenderer::~GlRenderer() {
-    state->context->MakeCurrent();
+    (void)MakeCurrent();
+}
+
+bool GlRenderer::MakeCurrent() const {
+    if (state->context) {
+        return state->context->MakeCurrent();
+    }
+    return !state->makeCurrent || state->makeCurrent();
 }
 
 const std::string& GlRenderer::GetDescription() const {
-    return state->context->GetDescription();
+    return state->description;
+}
+
+void GlRenderer::SetContactShadows(bool on) {
+    state->drawContactShadows = on;
+}
+
+bool GlRenderer::HasContactShadows() const {
+    return state->drawContactShadows;
+}
+
+bool GlRenderer::PresentScreen(int width, int height) {
+    if (!MakeCurrent() || !state->screen.HasPicture() || width <= 0 || height <= 0) {
+        return false;
+    }
+    const GlFramebuffer& screen = state->screen;
+    screen.BindForReading();
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    const bool sameSize = screen.Width() == width && screen.Height() == height;
+    glBlitFramebuffer(0, 0, screen.Width(), screen.Height(), 0, 0, width, height,
+                      GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
 }
 
 void GlRenderer::Render(const Camera& camera) {
-    if (!state->context->MakeCurrent()) {
+    if (!MakeCurrent()) {
         return;
     }
     GlFramebuffer* target = state->FramebufferFor(camera);
@@ -119,10 +195,15 @@ void GlRenderer::Render(const Camera& camera) {
     target->BindForDrawing();
     state->Clear(camera);
     state->SetFrameUniforms(camera);
-    for (const MeshRenderer* renderer : camera.CollectRenderers()) {
+    const std::vector<MeshRenderer*> renderers = camera.CollectRenderers();
+    for (const MeshRenderer* renderer : renderers) {
         state->Draw(*renderer);
     }
     glBindVertexArray(0);
+    if (state->drawContactShadows) {
+        state->contactShadows.Draw(renderers, camera.GetViewProjectionMatrix());
+    }
+    state->DrawUi(camera, *target);
     target->Resolve();
     target->MarkDrawn();
     state->meshes.Collect();
@@ -131,7 +212,7 @@ void GlRenderer::Render(const Camera& camera) {
 }
 
 bool GlRenderer::ReadPixels(const RenderTarget* source, int x, int y, Image& picture) {
-    if (!state->context->MakeCurrent()) {
+    if (!MakeCurrent()) {
         return false;
     }
     const GlFramebuffer* framebuffer = &state->screen;
@@ -176,7 +257,7 @@ bool GlRenderer::ReadPixels(const RenderTarget* source, int x, int y, Image& pic
 }
 
 void GlRenderer::Release(const RenderTarget& target) {
-    if (state->context->MakeCurrent()) {
+    if (MakeCurrent()) {
         state->targets.erase(&target);
     }
 }
@@ -306,6 +387,20 @@ void GlRenderer::State::BindMaterial(const MaterialProperties& properties) {
         // Uploads bind to the active unit, so select the slot's unit first.
         glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + slot.unit));
         glBindTexture(GL_TEXTURE_2D, textures.Get(properties.GetTexture(slot.name), slot.fallback));
+    }
+}
+
+void GlRenderer::State::DrawUi(const Camera& camera, const GlFramebuffer& target) {
+    const World* world = camera.GetWorld();
+    if (world == nullptr) {
+        return;
+    }
+    for (const UiRoot* root : world->FindAll<UiRoot>()) {
+        if (root->camera.Get() != &camera) {
+            continue;
+        }
+        const std::vector<UiDrawItem> items = BuildUiDrawList(*root);
+        ui.Draw(items, ScreenToClip(*root, camera), {target.Width(), target.Height()}, textures);
     }
 }
 

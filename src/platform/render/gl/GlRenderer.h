@@ -1,8 +1,10 @@
 #pragma once
-// The OpenGL ES 3.0 backend: the lit scene pass for each camera into its target or into an
-// off-screen screen picture, multisampled, with read-back. Runs headless through EGL; only
-// GLES 3.0 features, so the same pass serves WebGL2 later.
+// The OpenGL ES 3.0 backend: for each camera the lit scene pass, the soft contact shadows and
+// the UI roots drawn through it, into its target or into an off-screen screen picture,
+// multisampled, with read-back. Runs headless through EGL or on a window's context; only
+// GLES 3.0 features, so the same passes serve WebGL2 later.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,6 +18,11 @@ public:
 
     // Samples per pixel for edge smoothing, capped by what the driver offers; 0 for none.
     [[nodiscard]] static CreateResult Create(int samples = 4);
+    // On a context someone else owns (a window's), current on this thread now. `makeCurrent`
+    // makes it current again before GL work, as another renderer's context may have taken over;
+    // false when it cannot.
+    [[nodiscard]] static CreateResult CreateOnCurrentContext(std::function<bool()> makeCurrent,
+                                                             int samples = 4);
 
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
@@ -29,9 +36,20 @@ public:
     // The GL renderer, version and vendor strings.
     [[nodiscard]] const std::string& GetDescription() const;
 
+    // Soft darkening on the floor under renderers that cast shadows; on by default.
+    void SetContactShadows(bool on);
+    [[nodiscard]] bool HasContactShadows() const;
+
+    // Copies the screen picture into the current context's default framebuffer of that size
+    // (a window's back buffer), scaled when the sizes differ. False when the screen holds no
+    // picture yet.
+    bool PresentScreen(int width, int height);
+
 private:
     struct State;
     explicit GlRenderer(std::unique_ptr<State> state);
+    [[nodiscard]] static CreateResult Finish(std::unique_ptr<State> state, int samples);
+    [[nodiscard]] bool MakeCurrent() const;
 
     std::unique_ptr<State> state;
 };

@@ -1,7 +1,5 @@
 #include "platform/render/gl/detail/GlLitShader.h"
 
-#include <vector>
-
 namespace Engine::GlDetail {
 namespace {
 
@@ -84,59 +82,13 @@ void main() {
 }
 )";
 
-std::string CompileLog(GLuint shader) {
-    GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    std::vector<char> text(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
-    glGetShaderInfoLog(shader, static_cast<GLsizei>(text.size()), nullptr, text.data());
-    return text.data();
-}
-
-GLuint Compile(GLenum kind, const char* source, std::string& error) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                " shader: " + CompileLog(shader);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 }  // namespace
 
-GlLitShader::~GlLitShader() {
-    if (program != 0) {
-        glDeleteProgram(program);
-    }
-}
-
 std::string GlLitShader::Build() {
-    std::string error;
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexSource, error);
-    const GLuint fragment = vertex ? Compile(GL_FRAGMENT_SHADER, kFragmentSource, error) : 0;
-    if (!vertex || !fragment) {
-        glDeleteShader(vertex);
+    if (std::string error = program.Build(kVertexSource, kFragmentSource); !error.empty()) {
         return error;
     }
-    program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        std::vector<char> text(1024, '\0');
-        glGetProgramInfoLog(program, static_cast<GLsizei>(text.size()), nullptr, text.data());
-        return std::string("link: ") + text.data();
-    }
-    const auto at = [this](const char* name) { return glGetUniformLocation(program, name); };
+    const auto at = [this](const char* name) { return program.Uniform(name); };
     uniforms = {at("uViewProjection"), at("uModel"),
                 at("uNormalMatrix"),   at("uCameraPosition"),
                 at("uLightDirection"), at("uLightColor"),
@@ -145,7 +97,6 @@ std::string GlLitShader::Build() {
                 at("uOcclusionSt"),    at("uBumpSt"),
                 at("uBumpScale"),      at("uOcclusionStrength"),
                 at("uGlossiness")};
-    glUseProgram(program);
     glUniform1i(at("uMainTex"), kMainUnit);
     glUniform1i(at("uOcclusionMap"), kOcclusionUnit);
     glUniform1i(at("uBumpMap"), kBumpUnit);
@@ -153,7 +104,7 @@ std::string GlLitShader::Build() {
 }
 
 void GlLitShader::Use() const {
-    glUseProgram(program);
+    program.Use();
 }
 
 }  // namespace Engine::GlDetail

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/render/gl/detail/GlApi.h"
+#include "platform/render/gl/detail/GlProgram.h"
 
 namespace Engine::GlDetail {
 
@@ -33,18 +33,13 @@ public:
     static constexpr GLint kOcclusionUnit = 1;
     static constexpr GLint kBumpUnit = 2;
 
-    GlLitShader() = default;
-    ~GlLitShader();
-    GlLitShader(const GlLitShader&) = delete;
-    GlLitShader& operator=(const GlLitShader&) = delete;
-
     // Compiles and links; the compiler's log on failure.
     [[nodiscard]] std::string Build();
     void Use() const;
     [[nodiscard]] const Uniforms& Locations() const { return uniforms; }
 
 private:
-    GLuint program = 0;
+    GlProgram program;
     Uniforms uniforms;
 };
 

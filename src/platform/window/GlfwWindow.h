@@ -1,0 +1,61 @@
+#pragma once
+// The desktop window on GLFW: an OpenGL ES 3.0 context through EGL, the GL renderer drawing on
+// it, and GLFW's events turned into the frame's input (positions in framebuffer pixels, origin
+// bottom left, like every other input source).
+
+#include <memory>
+#include <vector>
+
+#include "platform/input/Key.h"
+#include "platform/window/Window.h"
+
+struct GLFWwindow;
+
+namespace Engine {
+
+class GlRenderer;
+
+class GlfwWindow final : public Window {
+public:
+    [[nodiscard]] static OpenResult Open(const WindowOptions& options);
+
+    ~GlfwWindow() override;
+    GlfwWindow(const GlfwWindow&) = delete;
+    GlfwWindow& operator=(const GlfwWindow&) = delete;
+
+    void Poll(InputState& state, double deltaSeconds) override;
+    [[nodiscard]] Renderer& GetRenderer() override;
+    [[nodiscard]] bool ShouldClose() const override;
+    void Present() override;
+    [[nodiscard]] glm::ivec2 GetFramebufferSize() const override;
+
+private:
+    enum class EventKind { Move, Press, Release, Wheel, KeyDown, KeyUp, FocusLost };
+    struct Event {
+        EventKind kind = EventKind::Move;
+        int button = 0;
+        Key key = Key::A;
+        glm::vec2 value{0, 0};
+    };
+
+    explicit GlfwWindow(GLFWwindow* handle);
+
+    static void OnCursor(GLFWwindow* handle, double x, double y);
+    static void OnButton(GLFWwindow* handle, int button, int action, int mods);
+    static void OnScroll(GLFWwindow* handle, double dx, double dy);
+    static void OnKey(GLFWwindow* handle, int key, int scancode, int action, int mods);
+    static void OnFocus(GLFWwindow* handle, int focused);
+    [[nodiscard]] static GlfwWindow& Of(GLFWwindow* handle);
+
+    // Window coordinates (origin top left) to framebuffer pixels (origin bottom left).
+    [[nodiscard]] glm::vec2 ToPixels(double x, double y) const;
+    [[nodiscard]] float MeasureDpi() const;
+    static void Apply(const Event& event, InputState& state);
+
+    GLFWwindow* handle;
+    std::unique_ptr<GlRenderer> renderer;
+    std::vector<Event> pending;
+    bool pointerKnown = false;
+};
+
+}  // namespace Engine
