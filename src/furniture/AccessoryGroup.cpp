@@ -46,10 +46,11 @@ public:
     // Takes the product on `point` away, with everything resting on it, at once.
     void RemoveOccupant(SnapPoint& point) {
         DraggableSnap* occupier = point.GetOccupier();
-        Product* occupant = occupier != nullptr ? occupier->product() : nullptr;
-        if (occupant == nullptr)
-            return;
-        std::shared_ptr<MultiCommand> removal = ProductSetCommand<DespawnCommand>(*occupant);
+        if (Product* occupant = occupier != nullptr ? occupier->product() : nullptr)
+            Remove(*occupant);
+    }
+    void Remove(Product& product) {
+        std::shared_ptr<MultiCommand> removal = ProductSetCommand<DespawnCommand>(product);
         removal->Redo();
         step->Add(std::move(removal->commands));
     }
@@ -62,7 +63,8 @@ public:
     void Finish() {
         StandardConfigurator::SurfaceCollider* footprint =
             surfaceDrag ? surfaceDrag->surfaceCollider() : nullptr;
-        if (footprint != nullptr) {
+        // Without a surface there is no position to keep, and replaying a move would only warn.
+        if (footprint != nullptr && footprint->surface) {
             const glm::vec2 before = footprint->localPos;
             surfaceDrag->CheckGrounded();
             step->Add(std::make_shared<StandardConfigurator::SurfaceObjectMoveCommand>(
@@ -146,6 +148,14 @@ bool AccessoryGroup::IsPartOfGroup(const DraggableSnap* draggable) const {
            });
 }
 
+bool AccessoryGroup::Holds(Product& part) const {
+    auto* snap = dynamic_cast<DraggableSnap*>(part.draggable());
+    return snap != nullptr && snap->point &&
+           std::any_of(setters.begin(), setters.end(), [snap](const SetSnap& setter) {
+               return setter.point.Get() == snap->point.Get();
+           });
+}
+
 std::vector<SnapPointProxy*> AccessoryGroup::GetProxies() const {
     std::vector<SnapPointProxy*> proxies;
     for (const SetSnap& setter : setters) {
@@ -213,15 +223,21 @@ void AccessoryGroup::Attach() const {
     step.Finish();
 }
 
-void AccessoryGroup::Detach() const {
+void AccessoryGroup::Detach(Product* erased) const {
     KorvanProduct* owner = target();
     if (owner == nullptr)
         return;
+    auto* erasedSnap =
+        erased != nullptr ? dynamic_cast<DraggableSnap*>(erased->draggable()) : nullptr;
     GroupStep step(*owner);
-    // A point already empty (its part removed on its own) has nothing left to take off.
     for (const SetSnap& setter : setters) {
-        if (setter.point && setter.point->occupied())
+        if (!setter.point)
+            continue;
+        if (setter.point->occupied())
             step.RemoveOccupant(*setter.point);
+        else if (erasedSnap != nullptr && erasedSnap->point.Get() == setter.point.Get())
+            step.Remove(*erased);
+        // Otherwise the part was removed on its own before: nothing left to take off.
     }
     step.Finish();
 }

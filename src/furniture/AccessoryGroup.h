@@ -42,12 +42,15 @@ struct AccessoryGroup {
     [[nodiscard]] bool IsApplied() const;
     // Some setter with a point has exactly this template draggable.
     [[nodiscard]] bool IsPartOfGroup(const StandardConfigurator::DraggableSnap* draggable) const;
+    // `part` belongs on one of the setters' points (it may be lifted off it during a drag).
+    [[nodiscard]] bool Holds(StandardConfigurator::Product& part) const;
     // The distinct proxies of the setters' points.
     [[nodiscard]] std::vector<StandardConfigurator::SnapPointProxy*> GetProxies() const;
 
     // Replaces whatever holds the group's points (or points sharing a proxy with them) by the
     // group's parts and re-grounds the target; one undo step.
     void Attach() const;
-    // Removes the parts on the group's points and re-grounds the target; one undo step.
-    void Detach() const;
+    // Removes the parts on the group's points and re-grounds the target; one undo step. A point
+    // left empty is passed over, unless `erased`, a part lifted off it, is the one to remove.
+    void Detach(StandardConfigurator::Product* erased = nullptr) const;
 };

@@ -71,8 +71,10 @@ std::string KorvanProduct::GetKey() const {
 }
 
 void KorvanProduct::Erase() {
-    if (group) {
-        group->Detach();
+    // A part moved onto another product since is erased on its own: taking the group off
+    // would leave the part the user chose in the scene.
+    if (group && group->Holds(*this)) {
+        group->Detach(this);
         return;
     }
     auto erase = ProductSetCommand<StandardConfigurator::DespawnCommand>(*this);

@@ -148,6 +148,40 @@ TEST_F(AccessoryGroupTest, DetachPassesOverAPointAlreadyEmpty) {
     EXPECT_EQ(On(cabinet, "shelf"), nullptr) << "undo brings back only what the step removed";
 }
 
+TEST_F(AccessoryGroupTest, APartDroppedAwayFromItsPointTakesTheGroupWithIt) {
+    KorvanProduct& cabinet = AddCabinet();
+    cabinet.accessoryButtons[kPlinthShelf].Attach();
+    KorvanProduct* plinth = On(cabinet, "plinth");
+    KorvanProduct* shelf = On(cabinet, "shelf");
+    // As a failed drop leaves it: lifted off the point, still knowing it as its place.
+    auto& snap = *shelf->GetComponent<DraggableSnap>();
+    SnapPoint& start = PointOf(cabinet, "shelf");
+    snap.SetPoint(nullptr);
+    snap.point = &start;
+
+    shelf->Erase();
+    EXPECT_FALSE(Shown(plinth));
+    EXPECT_FALSE(Shown(shelf));
+    RuntimeUndo::Undo();
+    EXPECT_EQ(On(cabinet, "plinth"), plinth);
+    EXPECT_EQ(On(cabinet, "shelf"), shelf);
+    EXPECT_TRUE(Shown(shelf));
+}
+
+TEST_F(AccessoryGroupTest, APartMovedOffItsGroupsPointsIsErasedOnItsOwn) {
+    KorvanProduct& cabinet = AddCabinet();
+    cabinet.accessoryButtons[kPlinthShelf].Attach();
+    KorvanProduct* plinth = On(cabinet, "plinth");
+    KorvanProduct* shelf = On(cabinet, "shelf");
+    KorvanProduct& other = AddOnWall("placement_cabinet", {1.5f, WallBottom()});
+    ASSERT_TRUE(shelf->GetComponent<DraggableSnap>()->SetPoint(&PointOf(other, "shelf_low")));
+
+    shelf->Erase();
+    EXPECT_FALSE(Shown(shelf));
+    EXPECT_TRUE(Shown(plinth));
+    EXPECT_EQ(On(cabinet, "plinth"), plinth);
+}
+
 TEST_F(AccessoryGroupTest, AppliedStateAndMembershipCountOnlySettersWithAPoint) {
     KorvanProduct& cabinet = AddCabinet();
     const AccessoryGroup& pointless = cabinet.accessoryButtons[kPointless];
