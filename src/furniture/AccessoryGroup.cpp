@@ -213,7 +213,7 @@ void AccessoryGroup::Attach() const {
                                      " cannot take the point " + setter.point->GetObject().name +
                                      "; each setter of a group needs a point of its own",
                                  owner);
-            world.DestroyImmediate(copy);
+            world.Destroy(copy);
             continue;
         }
         if (instance->lockMaterialToParent && !owner->hMaterials.empty() && owner->hMaterials[0])
