@@ -38,6 +38,7 @@ void KorvanProduct::VisitFields(Engine::FieldVisitor& visitor) {
     visitor("icon", icon);
     visitor("leftMenuIconOverride", leftMenuIconOverride);
     visitor("hMaterials", hMaterials);
+    visitor("accessoryButtons", accessoryButtons);
     visitor("menuSideOverride", menuSideOverride);
     visitor("materialReroutes", materialReroutes);
     visitor("lockToParentProduct", lockToParentProduct);
@@ -71,6 +72,12 @@ std::string KorvanProduct::GetKey() const {
 }
 
 void KorvanProduct::Erase() {
+    // A part moved onto another product since is erased on its own: taking the group off
+    // would leave the part the user chose in the scene.
+    if (group && group->Holds(*this)) {
+        group->Detach(this);
+        return;
+    }
     auto erase = ProductSetCommand<StandardConfigurator::DespawnCommand>(*this);
     erase->Redo();
     StandardConfigurator::RuntimeUndo::Record(erase);
@@ -265,14 +272,26 @@ bool KorvanProduct::IsListedInSeriesMenu() {
 }
 
 bool KorvanProduct::FitsOn(Product& parent) {
-    if (auto* furnitureParent = dynamic_cast<KorvanProduct*>(&parent);
-        furnitureParent != nullptr && furnitureParent->IsDestroyRequested()) {
-        const Product* context = sourceTemplate ? sourceTemplate.Get() : this;
-        Engine::Log::Warning("Product is not KorvanProduct " + context->GetObject().name, this);
+    const Product* context = sourceTemplate ? sourceTemplate.Get() : this;
+    if (auto* furnitureParent = dynamic_cast<KorvanProduct*>(&parent)) {
+        if (furnitureParent->IsDestroyRequested()) {
+            Engine::Log::Warning("Product is not KorvanProduct " + context->GetObject().name, this);
+        } else if (furnitureParent->OffersInGroup(*context)) {
+            return true;
+        }
     }
-    // The parent's accessory groups offering this product make it fit as well; they are asked
-    // here, before the parent's own snap points.
     return Product::FitsOn(parent);
+}
+
+bool KorvanProduct::OffersInGroup(const Product& part) const {
+    for (const AccessoryGroup& offered : accessoryButtons) {
+        for (const SetSnap& setter : offered.setters) {
+            if (setter.point && setter.draggable &&
+                setter.draggable->GetObject().GetComponent<Product>() == &part)
+                return true;
+        }
+    }
+    return false;
 }
 
 void KorvanProduct::OnClick() {
@@ -292,8 +311,14 @@ void KorvanProduct::OnFirstFrame() {
     StandardConfigurator::Draggable* rootDraggable = root->draggable();
     if (rootDraggable == nullptr)
         Engine::Log::Warning("No draggable on object " + GetObject().name, this);
-    // A set just created from a menu attaches its accessory groups marked to start on here.
     const bool recursive = rootDraggable != nullptr && rootDraggable->spawning;
+    // A set just created from a menu puts on the accessory groups marked to start on.
+    if (recursive) {
+        for (const AccessoryGroup& offered : accessoryButtons) {
+            if (offered.startOn)
+                offered.Attach();
+        }
+    }
     const std::vector<std::vector<KorvanMaterial*>> available = GetAvailableMaterials();
     PadMaterials(available.size());
     for (std::size_t g = 0; g < available.size(); ++g) {

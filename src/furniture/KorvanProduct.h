@@ -10,6 +10,7 @@
 
 #include "core/Product.h"
 #include "dvar/DVarString.h"
+#include "furniture/AccessoryGroup.h"
 #include "furniture/KorvanMaterial.h"
 #include "furniture/MaterialReroute.h"
 #include "furniture/SerializedProduct.h"
@@ -55,6 +56,8 @@ public:
     SpriteReference leftMenuIconOverride;
     // The current finish per material group (index = group); entries may be empty.
     Materials hMaterials;
+    // The accessory groups offered for this product.
+    std::vector<AccessoryGroup> accessoryButtons;
     ForceMenuSide menuSideOverride = ForceMenuSide::None;
     std::vector<MaterialReroute> materialReroutes;
     bool lockToParentProduct = false;
@@ -69,6 +72,9 @@ public:
     bool hingeButtons = false;
     // Products created in place of this one when it is spawned.
     std::vector<SerializedProduct> spawnInstead;
+    // Set on a part that an accessory group created, for its whole life: removing any part
+    // removes the whole group. Not authored and not copied with the product.
+    std::optional<AccessoryGroup> group;
     VisualToggle visualToggles;
 
     // Every finish slot in the product's hierarchy, inactive ones included; fetched once.
@@ -76,7 +82,8 @@ public:
 
     // "ignore" when ignored or without a key.
     [[nodiscard]] std::string GetKey() const override;
-    // Removes the product and the products resting on it as one undoable step.
+    // Removes the product and the products resting on it as one undoable step; a part of an
+    // accessory group takes the whole group with it.
     virtual void Erase();
     // One list per material group, in first-seen order.
     [[nodiscard]] virtual std::vector<std::vector<KorvanMaterial*>> GetAvailableMaterials();
@@ -124,6 +131,8 @@ protected:
     void OnFirstFrame() override;
 
 private:
+    // Some group of this product has a placed setter whose template product is `part`.
+    [[nodiscard]] bool OffersInGroup(const StandardConfigurator::Product& part) const;
     void PropagateMaterial(KorvanMaterial* hMaterial, int group);
     void ShareThroughProxy(KorvanMaterial* hMaterial, int group);
     void PadMaterials(std::size_t count);
