@@ -13,6 +13,7 @@
 #include "persistence/SerializedScene.h"
 #include "pricing/KorvanProductOverview.h"
 #include "support/LogCapture.h"
+#include "undo/RuntimeUndo.h"
 
 namespace {
 
@@ -89,6 +90,55 @@ TEST_F(SpawnSetAndVariantsTest, VariantsAndTheUsersDriverAndFaderCountsSurviveSa
     EXPECT_EQ(KorvanProductOverview::driverCountOffset(), 3);
     EXPECT_EQ(KorvanProductOverview::faderCountOffset(), 2);
     EXPECT_EQ(SerializedScene::PackFromScene().ToJson(), saved);
+}
+
+}  // namespace
+
+namespace {
+
+class GroupRestoreTest : public ::testing::Test, protected Testing::FurnitureScene {};
+
+TEST_F(GroupRestoreTest, LoadingAGroupInUseRecreatesTheMembersTheDocumentDidNotHold) {
+    world.Instantiate(*assets.FindTemplate("placement_wall"));
+    Frame();
+    const std::string cabinet =
+        R"({"productKey":"P_GROUP_CABINET","suppProductIndex":-1,"localPos":{"x":0,"y":0}})";
+    const auto load = [this](const std::string& document) {
+        SerializedScene scene;
+        ASSERT_TRUE(SerializedScene::FromJson(document, scene)) << document;
+        scene.UnpackToScene(world);
+        Frame();
+    };
+    const auto occupantKey = [this](const char* pointName) -> std::string {
+        for (StandardConfigurator::Product* product : StandardConfigurator::Product::all) {
+            auto* furniture = dynamic_cast<KorvanProduct*>(product);
+            if (furniture == nullptr || furniture->GetKey() != "P_GROUP_CABINET")
+                continue;
+            auto* point = furniture->GetObject()
+                              .Find(pointName)
+                              ->GetComponent<StandardConfigurator::SnapPoint>();
+            auto* occupier = point->GetOccupier();
+            return occupier != nullptr ? dynamic_cast<KorvanProduct*>(occupier->product())->GetKey()
+                                       : std::string("free");
+        }
+        return "no cabinet";
+    };
+
+    // The plinth stands for its group, so the group's shelf comes back with it.
+    load(R"({"products":[)" + cabinet +
+         R"(,{"productKey":"P_PLINTH","suppProductIndex":0,"suppAttachId":2}]})");
+    EXPECT_EQ(occupantKey("plinth"), "P_PLINTH");
+    EXPECT_EQ(occupantKey("shelf"), "P_SHELF");
+    EXPECT_TRUE(StandardConfigurator::RuntimeUndo::undoHistory.empty())
+        << "loading records nothing";
+
+    for (StandardConfigurator::Product* product : StandardConfigurator::Product::all)
+        world.DestroyImmediate(product->GetObject());
+    // A shelf alone does not put the plinth group in use.
+    load(R"({"products":[)" + cabinet +
+         R"(,{"productKey":"P_SHELF","suppProductIndex":0,"suppAttachId":3}]})");
+    EXPECT_EQ(occupantKey("plinth"), "free");
+    EXPECT_EQ(occupantKey("shelf"), "P_SHELF");
 }
 
 }  // namespace
