@@ -5,8 +5,10 @@
 #include "platform/reflect/MethodRegistry.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "ui/DriverWarning.h"
+#include "ui/Duplicator.h"
 #include "ui/GenericPopup.h"
 #include "ui/MaterialButton.h"
+#include "ui/ProductInspector.h"
 #include "ui/UIDragScrollViewConstrained.h"
 #include "ui/UITablePlus.h"
 #include "ui/WindowBase.h"
@@ -29,6 +31,8 @@ void RegisterUiLayerTypes() {
     types.Register<UITablePlus>();
     types.Register<UIDragScrollViewConstrained>();
     types.Register<DriverWarning>();
+    types.Register<ProductInspector>();
+    types.Register<Duplicator>();
 
     Engine::MethodRegistry& methods = Engine::MethodRegistry::Instance();
     methods.Register<WindowBase>("Open", &WindowBase::Open);

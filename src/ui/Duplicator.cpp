@@ -1,0 +1,197 @@
+#include "ui/Duplicator.h"
+
+#include <algorithm>
+
+#include "core/Product.h"
+#include "core/Surface.h"
+#include "core/SurfaceCollider.h"
+#include "furniture/KorvanDraggableSurfaceObject.h"
+#include "furniture/KorvanProduct.h"
+#include "furniture/ProductSetCommand.h"
+#include "persistence/IResource.h"
+#include "persistence/ProductRecords.h"
+#include "platform/log/Log.h"
+#include "platform/reflect/FieldVisitor.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Button.h"
+#include "ui/ProductInspector.h"
+#include "undo/RuntimeUndo.h"
+#include "undo/SpawnCommand.h"
+
+using StandardConfigurator::Product;
+using StandardConfigurator::Surface;
+using StandardConfigurator::SurfaceCollider;
+
+Engine::Ref<Duplicator> Duplicator::instance;
+
+namespace {
+
+// A neighbour must reach this far into the copy's space to take it.
+constexpr float kTestMargin = 0.01f;
+// The buttons sit this many local units per metre of footprint beside its centre, toward -z.
+constexpr float kButtonSpread = 1000;
+constexpr float kButtonDepth = -10;
+
+[[nodiscard]] bool IsShown(const Engine::Ref<Engine::Button>& button) {
+    return button && button->GetObject().IsActiveSelf();
+}
+
+// The scene's surfaces with `first` in front, so a record placed on "the first surface that
+// accepts it" lands on the surface the original stands on.
+[[nodiscard]] std::vector<Surface*> SurfacesStartingWith(Engine::World& world, Surface& first) {
+    std::vector<Surface*> surfaces = world.FindAll<Surface>();
+    surfaces.erase(std::remove(surfaces.begin(), surfaces.end(), &first), surfaces.end());
+    surfaces.insert(surfaces.begin(), &first);
+    return surfaces;
+}
+
+}  // namespace
+
+void Duplicator::VisitFields(Engine::FieldVisitor& visitor) {
+    Component::VisitFields(visitor);
+    visitor("buttonLeft", buttonLeft);
+    visitor("buttonRight", buttonRight);
+}
+
+void Duplicator::OnCreate() {
+    instance = this;
+    BindButton(buttonLeft, Side::Left, leftListener);
+    BindButton(buttonRight, Side::Right, rightListener);
+}
+
+void Duplicator::OnDestroy() {
+    if (buttonLeft)
+        buttonLeft->onClick.RemoveListener(leftListener);
+    if (buttonRight)
+        buttonRight->onClick.RemoveListener(rightListener);
+}
+
+void Duplicator::BindButton(const Engine::Ref<Engine::Button>& button, Side side, int& listener) {
+    if (!button)
+        return;
+    Engine::Ref<Duplicator> self(this);
+    listener = button->onClick.AddListener([self, side] {
+        if (self)
+            self->Spawn(side);
+    });
+}
+
+void Duplicator::OnFirstFrame() {
+    ShowButton(buttonLeft, false, 0);
+    ShowButton(buttonRight, false, 0);
+}
+
+void Duplicator::OnLateFrame() {
+    KorvanProduct* product =
+        ProductInspector::instance ? ProductInspector::instance->currentProduct.Get() : nullptr;
+    const glm::vec3 position =
+        product != nullptr ? product->GetTransform().GetPosition() : glm::vec3(0, 0, 0);
+    // A shown product that was destroyed reads as none, like no selection at all; the buttons
+    // it left must still go.
+    const bool stale = product == nullptr && (IsShown(buttonLeft) || IsShown(buttonRight));
+    if (product == lastProduct.Get() && position == lastPos && !stale)
+        return;
+    UpdateShownState(product);
+    lastProduct = product;
+    lastPos = position;
+}
+
+bool Duplicator::CanDuplicate(KorvanProduct* product) {
+    if (product == nullptr || !product->GetObject().IsActiveInHierarchy())
+        return false;
+    if (!product->IsRoot() || !product->duplicatable || product->draggable() == nullptr)
+        return false;
+    // Without a surface there is no footprint to place a copy beside.
+    const SurfaceCollider* footprint = product->surfaceCollider();
+    return footprint != nullptr && footprint->surface;
+}
+
+Engine::Rect Duplicator::TestRect(const Engine::Rect& footprint, Side side) {
+    const float shift = side == Side::Left ? footprint.width : -footprint.width;
+    return {footprint.x + shift, footprint.y, footprint.width - kTestMargin,
+            footprint.height - kTestMargin};
+}
+
+bool Duplicator::IsSideFree(KorvanProduct& product, Side side) {
+    const SurfaceCollider& footprint = *product.surfaceCollider();
+    const Surface& surface = *footprint.surface;
+    const Engine::Rect space = TestRect(footprint.rect, side);
+    // A copy past the surface's edge would hang in the air.
+    const Engine::Rect bounds = surface.ToRect();
+    if (!bounds.Contains(space.min()) || !bounds.Contains(space.max()))
+        return false;
+    return !surface.CollidesWithAnything(space);
+}
+
+void Duplicator::ShowButton(const Engine::Ref<Engine::Button>& button, bool shown, float localX) {
+    if (!button)
+        return;
+    if (shown)
+        button->GetTransform().localPosition = {localX, 0, kButtonDepth};
+    button->GetObject().SetActive(shown);
+}
+
+void Duplicator::UpdateShownState(KorvanProduct* product) {
+    if (!CanDuplicate(product)) {
+        ShowButton(buttonLeft, false, 0);
+        ShowButton(buttonRight, false, 0);
+        return;
+    }
+    const SurfaceCollider& footprint = *product->surfaceCollider();
+    const Engine::Rect& r = footprint.rect;
+    GetTransform().SetPosition(footprint.surface->LocalToWorld(r.center()));
+    ShowButton(buttonLeft, IsSideFree(*product, Side::Left), -kButtonSpread * r.width);
+    ShowButton(buttonRight, IsSideFree(*product, Side::Right), kButtonSpread * r.width);
+}
+
+std::vector<SerializedProduct> Duplicator::SerializeHierarchy() {
+    std::vector<Product*> hierarchy;
+    if (!lastProduct)
+        return {};
+    hierarchy.push_back(lastProduct.Get());
+    lastProduct->AddSupportedProducts(hierarchy, true);
+    std::vector<SerializedProduct> records;
+    records.reserve(hierarchy.size());
+    for (Product* product : hierarchy)
+        records.push_back(ProductRecords::Serialize(*product, hierarchy));
+    return records;
+}
+
+void Duplicator::Spawn(Side side) {
+    KorvanProduct* original = lastProduct.Get();
+    if (!CanDuplicate(original)) {
+        Engine::Log::Warning("Duplicator::Spawn(): no product to duplicate is selected", this);
+        return;
+    }
+    // The buttons follow the selection, not its neighbours: a product dragged into the space
+    // since they were shown takes that side.
+    if (!IsSideFree(*original, side)) {
+        UpdateShownState(original);
+        return;
+    }
+    std::vector<SerializedProduct> records = SerializeHierarchy();
+    const float width = original->surfaceCollider()->rect.width;
+    records.front().localPos.x += side == Side::Left ? width : -width;
+
+    Engine::World& world = *GetWorld();
+    std::vector<Surface*> surfaces =
+        SurfacesStartingWith(world, *original->surfaceCollider()->surface);
+    std::vector<Product*> created;
+    created.reserve(records.size());
+    for (const SerializedProduct& record : records) {
+        // A skipped record keeps its place, so the support indices of later ones still match.
+        created.push_back(record.productKey == IResource::kIgnoreKey
+                              ? nullptr
+                              : ProductRecords::Deserialize(record, created, world, &surfaces));
+    }
+    Product* copy = created.front();
+    if (copy == nullptr)
+        return;
+    if (auto* sliding = dynamic_cast<KorvanDraggableSurfaceObject*>(copy->draggable()))
+        sliding->CheckGrounded();
+    // A copy is a new set in the room like one dragged from the menu, and undoes as one step.
+    StandardConfigurator::RuntimeUndo::Record(
+        ProductSetCommand<StandardConfigurator::SpawnCommand>(*copy));
+    copy->OnClick();
+}
