@@ -17,7 +17,7 @@ struct AppOptions {
     int frames = 0;
     // None: the file named by KORVAN_SETTINGS_FILE, else config/korvan.settings.json.
     std::optional<std::string> settingsFile;
-    // The authored data: its room/ folder and, where present, its catalogue/ folder.
+    // The authored data: its catalogue/ and room/ folders.
     std::string assetsFolder = "assets";
     bool help = false;
 };

@@ -14,6 +14,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/UiEventSystem.h"
 #include "pricing/PricelistTypes.h"
+#include "server/DealerIdentities.h"
 #include "server/ServerSession.h"
 #include "server/ServerTypes.h"
 #include "shell/ShellTypes.h"
@@ -76,11 +77,12 @@ std::string AppWorld::Build(const AppOptions& options) {
 
     const std::filesystem::path root(options.assetsFolder);
     const std::filesystem::path room = root / kRoomFolder;
-    if (!std::filesystem::is_directory(room))
-        return "no room data: " + room.string() + " is not a folder (see --assets)";
-    for (const std::filesystem::path& folder : {room, root / kCatalogueFolder}) {
+    const std::filesystem::path catalogue = root / kCatalogueFolder;
+    // The catalogue comes first: it declares the surface types the room's walls and floor carry.
+    for (const std::filesystem::path& folder : {catalogue, room}) {
         if (!std::filesystem::is_directory(folder))
-            continue;
+            return "no " + folder.filename().string() + " data: " + folder.string() +
+                   " is not a folder (see --assets)";
         const Engine::AssetLoadResult loaded = assets.LoadFolder(folder.string());
         if (!loaded)
             return folder.string() + ": " + loaded.ToString();
@@ -89,6 +91,11 @@ std::string AppWorld::Build(const AppOptions& options) {
     // The UI toolkit answers the core's pointer questions from now on.
     (void)Engine::UiEventSystem::Of(*world);
     ResourceLookup::SetSources({&assets, world.get()});
+    // Built while the scene holds no product, so it registers the templates only.
+    ResourceLookup::Initialize();
+    // The deployment's dealer, before its record is downloaded: finishes are offered without
+    // a dealer's exclusions until then.
+    dealer.Enable(DealerIdentities::FromSettings(settings.settings));
 
     for (const char* name : {kSceneTemplate, kRoomTemplate}) {
         const Engine::SceneObject* source = assets.FindTemplate(name);

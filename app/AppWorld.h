@@ -8,6 +8,7 @@
 
 #include "platform/reflect/AssetDatabase.h"
 #include "platform/scene/World.h"
+#include "server/Dealer.h"
 
 struct AppOptions;
 
@@ -33,6 +34,7 @@ private:
     [[nodiscard]] std::string Build(const AppOptions& options);
 
     Engine::AssetDatabase assets;
+    Dealer dealer;
     std::unique_ptr<Engine::World> world;
 };
 

@@ -9,6 +9,8 @@
 #include "ScriptRunner.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/net/CurlHttpClient.h"
+#include "platform/net/WorldHttp.h"
 #include "platform/render/WorldRendering.h"
 #include "platform/render/gl/GlRenderer.h"
 
@@ -16,16 +18,18 @@ namespace {
 
 constexpr const char* kName = "korvan-configurator";
 
-// Installs the renderer and the input source for as long as the run lasts, and takes them out
-// again before the world goes.
+// Installs the renderer, the input source and the HTTP client for as long as the run lasts, and
+// takes them out again before the world goes.
 class HeadlessSession {
 public:
     HeadlessSession(Engine::World& world_, Engine::Renderer& renderer, Engine::ScriptedInput& input)
         : world(world_) {
         Engine::WorldRendering::Of(world).SetRenderer(&renderer);
         Engine::Input::Of(world).SetSource(&input);
+        Engine::WorldHttp::Of(world).Install(&http);
     }
     ~HeadlessSession() {
+        Engine::WorldHttp::Of(world).Install(nullptr);
         Engine::Input::Of(world).SetSource(nullptr);
         Engine::WorldRendering::Of(world).SetRenderer(nullptr);
     }
@@ -34,6 +38,7 @@ public:
 
 private:
     Engine::World& world;
+    Engine::CurlHttpClient http;
 };
 
 }  // namespace
@@ -69,7 +74,7 @@ int RunHeadless(const AppOptions& options) {
         return 0;
     }
 
-    ScriptRunner runner(*app.app, input, loop, options.outFolder);
+    ScriptRunner runner(*app.app, input, loop, options.outFolder, std::cout);
     const ScriptRunner::Result result = runner.Run(*script.script);
     for (const std::filesystem::path& picture : result.screenshots)
         std::cout << kName << ": wrote " << picture.string() << "\n";

@@ -15,6 +15,8 @@ using Json = nlohmann::json;
 
 constexpr int kMaxFramesPerStep = 1'000'000;
 constexpr int kMaxPictureSide = 8192;
+constexpr int kMaxCountryId = 1'000'000;
+constexpr int kMaxFittings = 999;
 
 // Ends reading with a message about the value at `path`.
 struct ScriptError {
@@ -44,6 +46,7 @@ const ActionSpec kActions[] = {
     {"keyUp", RobotStepKind::KeyUp, {}},
     {"spawn", RobotStepKind::Spawn, {}},
     {"screenshot", RobotStepKind::Screenshot, {"size", "quality"}},
+    {"order", RobotStepKind::Order, {}},
 };
 
 [[nodiscard]] std::string ActionList() {
@@ -157,6 +160,29 @@ std::string ReadPicturePath(const Json& value, const std::string& path) {
     return text;
 }
 
+void ReadOrder(const Json& value, const std::string& path, RobotStep& out) {
+    if (!value.is_object())
+        throw ScriptError{path, "expected an object like {\"country\": 1}, got " + KindOf(value)};
+    for (const auto& [name, member] : value.items()) {
+        const std::string at = Member(path, name);
+        if (name == "country")
+            out.country = ReadWhole(member, at, 1, kMaxCountryId);
+        else if (name == "drivers")
+            out.drivers = ReadWhole(member, at, 0, kMaxFittings);
+        else if (name == "faders")
+            out.faders = ReadWhole(member, at, 0, kMaxFittings);
+        else
+            throw ScriptError{at, "is not a member of an order (country, drivers, faders)"};
+    }
+    if (out.country == 0)
+        throw ScriptError{path,
+                          "has no \"country\": say whose prices apply, like {\"country\": 1}"};
+    if (out.drivers >= 0 && out.faders > out.drivers)
+        throw ScriptError{Member(path, "faders"), "expected at most as many faders as drivers (" +
+                                                      std::to_string(out.drivers) + "), got " +
+                                                      std::to_string(out.faders)};
+}
+
 void ReadAction(const ActionSpec& action, const Json& step, RobotStep& out) {
     const std::string at = Member(out.path, action.name);
     const Json& value = step.at(action.name);
@@ -188,6 +214,9 @@ void ReadAction(const ActionSpec& action, const Json& step, RobotStep& out) {
             break;
         case RobotStepKind::Screenshot:
             out.text = ReadPicturePath(value, at);
+            break;
+        case RobotStepKind::Order:
+            ReadOrder(value, at, out);
             break;
     }
     if (step.contains("frames") && action.kind != RobotStepKind::Frames)

@@ -10,7 +10,12 @@
 //         { "spawn": "demo_sideboard" },
 //         { "move": [500, 200], "frames": 12 }, { "release": 0 }, { "frames": 2 },
 //         { "key": "Z", "with": ["LeftControl"] },
-//         { "screenshot": "room.png", "size": [1280, 720] } ] }
+//         { "screenshot": "room.png", "size": [1280, 720] },
+//         { "order": { "country": 1, "drivers": 1, "faders": 1 } } ] }
+//
+// "order" prints the scene's order lines priced from the country's price list, downloaded from
+// the configurator server; "drivers" and "faders" set the user's LED driver and fader counts
+// first (left as they are when not given).
 
 #include <optional>
 #include <string>
@@ -34,7 +39,8 @@ enum class RobotStepKind {
     KeyDown,
     KeyUp,
     Spawn,
-    Screenshot
+    Screenshot,
+    Order
 };
 
 struct RobotStep {
@@ -58,6 +64,10 @@ struct RobotStep {
     int width = 1280;
     int height = 720;
     int quality = 95;
+    // Order: the country whose prices apply; the driver and fader counts, -1 to keep them.
+    int country = 0;
+    int drivers = -1;
+    int faders = -1;
 };
 
 struct RobotScript {

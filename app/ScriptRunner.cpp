@@ -1,15 +1,20 @@
 #include "ScriptRunner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <ostream>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "AppWorld.h"
 #include "FrameLoop.h"
+#include "OrderReport.h"
 #include "camera/MOPZCamera.h"
 #include "core/Draggable.h"
 #include "core/ProductSpawner.h"
+#include "furniture/KorvanProductSpawner.h"
 #include "persistence/ResourceLookup.h"
 #include "persistence/ScreenShotter.h"
 #include "platform/input/Input.h"
@@ -18,10 +23,20 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
+#include "pricing/KorvanProductOverview.h"
+#include "pricing/Pricelist.h"
+#include "server/ServerSession.h"
 
 ScriptRunner::ScriptRunner(AppWorld& app_, Engine::ScriptedInput& input_, FrameLoop& loop_,
-                           std::filesystem::path outFolder_)
-    : app(app_), input(input_), loop(loop_), outFolder(std::move(outFolder_)) {}
+                           std::filesystem::path outFolder_, std::ostream& output_)
+    : app(app_),
+      input(input_),
+      loop(loop_),
+      outFolder(std::move(outFolder_)),
+      output(output_),
+      pricelist(std::make_unique<Pricelist>()) {}
+
+ScriptRunner::~ScriptRunner() = default;
 
 ScriptRunner::Result ScriptRunner::Run(const RobotScript& script) {
     Result result;
@@ -122,6 +137,9 @@ void ScriptRunner::RunStep(const RobotStep& step, Result& result) {
         case RobotStepKind::Screenshot:
             Screenshot(step, result);
             break;
+        case RobotStepKind::Order:
+            Order(step);
+            break;
     }
 }
 
@@ -148,9 +166,8 @@ void ScriptRunner::Spawn(const RobotStep& step) {
                         "the pointer button 0 is not held; \"press\" it first, then move "
                         "the pointer to drag the new product into place"};
     if (spawner == nullptr) {
-        spawner = &app.GetWorld()
-                       .CreateObject("Robot menu entry")
-                       .AddComponent<StandardConfigurator::ProductSpawner>();
+        spawner =
+            &app.GetWorld().CreateObject("Robot menu entry").AddComponent<KorvanProductSpawner>();
     }
     spawner->draggable = draggable;
     // A real menu press is over the UI, and the pointer router locks the orbit camera for such
@@ -180,4 +197,57 @@ void ScriptRunner::Screenshot(const RobotStep& step, Result& result) {
     if (saved.bytes.empty())
         throw StepError{step.path + ".screenshot: no picture of the main camera (see the log)"};
     result.screenshots.push_back(file);
+}
+
+void ScriptRunner::Order(const RobotStep& step) {
+    Flush();
+    DownloadPricelist(step);
+    if (step.drivers >= 0)
+        KorvanProductOverview::SetDriverCountOffset(step.drivers);
+    if (step.faders >= 0)
+        KorvanProductOverview::SetFaderCountOffset(step.faders);
+    // Without the driver and fader templates the overview says so and lists the rest.
+    KorvanProduct* driver = nullptr;
+    KorvanProduct* fader = nullptr;
+    (void)ResourceLookup::TryGetReference("korvan_led_driver", driver);
+    (void)ResourceLookup::TryGetReference("korvan_fader", fader);
+    const KorvanProductOverview overview =
+        KorvanProductOverview::OfScene(pricelist.get(), driver, fader, nullptr);
+    WriteOrderReport(output, overview, *pricelist, step.country);
+}
+
+void ScriptRunner::DownloadPricelist(const RobotStep& step) {
+    const std::string at = step.path + ".order: ";
+    Engine::World& world = app.GetWorld();
+    const auto& session = Ostrum::ServerUtilities::ServerSession::Of(world);
+    if (session.settings.serverBaseAddress.empty())
+        throw StepError{at + "no configurator server address in the settings " +
+                        "(serverBaseAddress, or KORVAN_SERVER_BASE_ADDRESS)"};
+    pricelist->countryId = step.country;
+    bool finished = false;
+    std::string failure;
+    pricelist->Download(
+        world,
+        [&](const std::string& error) {
+            failure = error;
+            finished = true;
+        },
+        [&] { finished = true; });
+    const auto deadline =
+        std::chrono::steady_clock::now() +
+        std::chrono::milliseconds(static_cast<long>(kPricelistTimeoutSeconds * 1000));
+    // The reply arrives during a frame; the scene is left as it is meanwhile.
+    while (!finished && std::chrono::steady_clock::now() < deadline) {
+        loop.RunFrame(frameTime);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const std::string source =
+        " of country " + std::to_string(step.country) + " from " + pricelist->Url(session);
+    if (!finished)
+        throw StepError{at + "no reply within " +
+                        std::to_string(static_cast<int>(kPricelistTimeoutSeconds)) +
+                        " seconds to the request for the price list" + source};
+    if (!failure.empty())
+        throw StepError{at + "cannot get the price list" + source + ": " + failure +
+                        " (is korvan-server running there? scripts/demo.sh starts one)"};
 }

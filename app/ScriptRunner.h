@@ -1,9 +1,11 @@
 #pragma once
 // Replays a robot script against the application's world: queues its input on the scripted
 // input source, runs its frames, spawns products the way a menu entry does and takes its
-// screenshots into the output folder.
+// screenshots into the output folder, and prints the priced order to its output.
 
 #include <filesystem>
+#include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@ class ProductSpawner;
 
 class AppWorld;
 class FrameLoop;
+class Pricelist;
 
 class ScriptRunner {
 public:
@@ -35,8 +38,14 @@ public:
         explicit operator bool() const { return error.empty(); }
     };
 
+    // How long an order waits for the price list before it gives up.
+    static constexpr double kPricelistTimeoutSeconds = 20;
+
     ScriptRunner(AppWorld& app, Engine::ScriptedInput& input, FrameLoop& loop,
-                 std::filesystem::path outFolder);
+                 std::filesystem::path outFolder, std::ostream& output);
+    ~ScriptRunner();
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
 
     [[nodiscard]] Result Run(const RobotScript& script);
 
@@ -51,12 +60,17 @@ private:
     void Glide(glm::vec2 target, int frames);
     void Spawn(const RobotStep& step);
     void Screenshot(const RobotStep& step, Result& result);
+    void Order(const RobotStep& step);
+    // Downloads the country's prices, running frames until the reply is in.
+    void DownloadPricelist(const RobotStep& step);
     void SetScreen(const RobotScript& script);
 
     AppWorld& app;
     Engine::ScriptedInput& input;
     FrameLoop& loop;
     std::filesystem::path outFolder;
+    std::ostream& output;
+    std::unique_ptr<Pricelist> pricelist;
     double frameTime = 1.0 / 60.0;
     glm::vec2 pointer{0, 0};
     StandardConfigurator::ProductSpawner* spawner = nullptr;

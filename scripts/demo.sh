@@ -43,7 +43,7 @@ for error in reply.get("errors", []):
 echo
 
 # The configurator itself: in a window when there is a display, otherwise the headless robot
-# furnishes the room and writes a screenshot of it.
+# furnishes the room, writes a screenshot of it and prints its order, priced by the server.
 app=./build/release/app/korvan-configurator
 # Every server address of the settings points at the server started above.
 export KORVAN_SERVER_BASE_ADDRESS="$address" KORVAN_RETAILER_API_ADDRESS="$address"
@@ -55,5 +55,6 @@ else
     [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && echo "demo: no window (see above); running headless"
     mkdir -p out
     "$app" --headless --script scripts/robot/demo.json --out out
-    echo "demo: the furnished room is in $(pwd)/out/korvan-room.png (and out/korvan-room.jpg)"
+    echo "demo: the furnished room is in $(pwd)/out/korvan-room.png (and out/korvan-room.jpg);"
+    echo "demo: its order lines above are priced from country 1's price list on korvan-server"
 fi

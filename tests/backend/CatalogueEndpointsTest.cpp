@@ -63,7 +63,8 @@ TEST_F(CatalogueEndpointsTest, DealersAreFoundByAnyIdentityInAnyLetterCase) {
     EXPECT_EQ(shop["series"][0]["key"], "SERIENAVN_NORDVIK");
     EXPECT_EQ(shop["series"][0]["categories"][1], Json::parse(R"({"key":"CAT_CABINETS","products":[
                   {"key":"nordvik_cabinet_40","materials":["10","31","72"]},
-                  {"key":"nordvik_cabinet_80","materials":["10","31","72"]}]})"));
+                  {"key":"nordvik_cabinet_80","materials":["10","31","72"]},
+                  {"key":"nordvik_box_40","materials":["10","31","72"]}]})"));
     // The client drops a page's dealer id when the failure text mentions a dealer.
     const Reply unknown =
         CatalogueEndpoints::GetDealer(Signed({{"dealerEmail", "nobody@example.org"}}), context);

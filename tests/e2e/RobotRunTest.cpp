@@ -9,10 +9,16 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/codec/Image.h"
+#include "support/ServerProcess.h"
 
 namespace {
 
@@ -46,13 +52,12 @@ protected:
     }
 
     // The test's paths hold no quotes, so the shell line stays plain.
-    AppRun RunApp(const std::string& script) {
+    AppRun RunApp(const std::string& script, const std::string& settings = DefaultSettings()) {
         const fs::path source(KORVAN_SOURCE_DIR);
         const std::string line =
             std::string("\"") + KORVAN_APP_BINARY + "\" --headless --script \"" + script +
             "\" --out \"" + (folder / "out").string() + "\" --assets \"" +
-            (source / "assets").string() + "\" --settings \"" +
-            (source / "config" / "korvan.settings.json").string() + "\" >\"" +
+            (source / "assets").string() + "\" --settings \"" + settings + "\" >\"" +
             (folder / "stdout.txt").string() + "\" 2>\"" + (folder / "stderr.txt").string() + "\"";
         const int status = std::system(line.c_str());
         AppRun run;
@@ -60,6 +65,27 @@ protected:
         run.out = ReadFile(folder / "stdout.txt");
         run.err = ReadFile(folder / "stderr.txt");
         return run;
+    }
+
+    static std::string DefaultSettings() {
+        return (fs::path(KORVAN_SOURCE_DIR) / "config" / "korvan.settings.json").string();
+    }
+
+    // A settings file for a server at `address` signing with `secret`.
+    std::string SettingsFor(const std::string& address, const std::string& secret) {
+        const fs::path file = folder / "settings.json";
+        std::ofstream(file) << nlohmann::json{
+            {"serverBaseAddress", address},
+            {"requestSecret", secret},
+            {"dynamicVariableAddress", address + "app/getDynamicVariables.aspx"},
+            {"dynamicVariableSecret", "unused"},
+            {"dynamicVariableHashMethod", "MD5"},
+            {"testDeploymentAddress", address + "tool_test/"},
+            {"retailerDealerId", "vamo-dk"},
+            {"developerTestIdentity", ""},
+            {"retailerApiAddress",
+             address}}.dump();
+        return file.string();
     }
 
     static std::string Data(const std::string& name) {
@@ -97,9 +123,9 @@ bool IsOak(int r, int g, int b) {
 bool IsWall(int r, int g, int b) {
     return g > 170 && std::abs(r - b) < 40 && std::abs(r - g) < 20;
 }
-// The demo sideboard's teal lacquer: blue-green well above red.
-bool IsTeal(int r, int g, int b) {
-    return r < 90 && g > r + 25 && b > r + 25;
+// The cabinets' black legs.
+bool IsBlack(int r, int g, int b) {
+    return r < 50 && g < 50 && b < 50;
 }
 
 TEST_F(RobotRunTest, FurnishesTheRoomAndWritesScreenshotsOfIt) {
@@ -122,9 +148,9 @@ TEST_F(RobotRunTest, FurnishesTheRoomAndWritesScreenshotsOfIt) {
         EXPECT_GT(Share(*picture, IsOak), 0.15) << "the floor";
         EXPECT_GT(Share(*picture, IsWall), 0.15) << "the walls";
     }
-    EXPECT_EQ(Share(empty, IsTeal), 0) << "nothing placed yet";
-    EXPECT_GT(Share(furnished, IsTeal), 0.01) << "the sideboard dragged onto the floor";
-    EXPECT_GT(Share(small, IsTeal), 0.01);
+    EXPECT_EQ(Share(empty, IsBlack), 0) << "nothing placed yet";
+    EXPECT_GT(Share(furnished, IsBlack), 0.0005) << "the cabinets standing on their legs";
+    EXPECT_GT(Share(small, IsBlack), 0.0005);
 }
 
 TEST_F(RobotRunTest, ABadScriptFailsBeforeRunningAndNamesTheFileAndPath) {
@@ -147,6 +173,78 @@ TEST_F(RobotRunTest, AStepThatCannotRunStopsTheScriptWithTheReason) {
                            "held; \"press\" it first"),
               std::string::npos)
         << run.err;
+}
+
+// The rows of the printed order below its heading: the columns of each, split at runs of two
+// or more spaces.
+std::vector<std::vector<std::string>> OrderRows(const std::string& out) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(out.substr(out.find("order for country")));
+    std::string line;
+    std::getline(lines, line);
+    std::getline(lines, line);  // the column names
+    const std::regex gap(" {2,}");
+    while (std::getline(lines, line) && line.rfind("  ", 0) == 0) {
+        std::vector<std::string> columns(
+            std::sregex_token_iterator(line.begin() + 2, line.end(), gap, -1), {});
+        rows.push_back(columns);
+    }
+    return rows;
+}
+
+TEST_F(RobotRunTest, PrintsTheScenesOrderPricedFromTheCountrysSeedPriceList) {
+    Testing::ServerProcessOptions options;
+    options.binary = KORVAN_SERVER_BINARY;
+    options.dataFolder = KORVAN_SERVER_DATA_DIR;
+    Testing::ServerProcess server(options);
+    ASSERT_TRUE(server.IsStarted()) << server.Error();
+
+    const AppRun run =
+        RunApp(Data("order.json"), SettingsFor(server.BaseAddress(), options.requestSecret));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_NE(run.out.find("order for country 2:"), std::string::npos) << run.out;
+
+    const fs::path seed(KORVAN_SERVER_DATA_DIR);
+    const nlohmann::json pricelist =
+        nlohmann::json::parse(ReadFile(seed / "pricelists" / "united-kingdom.json"));
+    const nlohmann::json range = nlohmann::json::parse(ReadFile(seed / "range.json"));
+    std::map<std::string, int> prices;
+    for (const auto& item : pricelist["item"])
+        prices[item["number"]] = item["price"];
+    std::map<std::string, std::string> names;
+    for (const auto& item : range["items"])
+        names[item["number"]] = item["names"]["en"];
+
+    // Two cabinets on their included legs, one LED strip, and the user's drivers and fader.
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"1280-10", 2}, {"1293-00", 1}, {"1295-00", 2}, {"1296-00", 1}};
+    const std::vector<std::vector<std::string>> rows = OrderRows(run.out);
+    ASSERT_EQ(rows.size(), expected.size() + 1) << run.out;
+    int total = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const auto& [number, count] = expected[i];
+        const int price = prices.at(number);
+        total += count * price;
+        EXPECT_EQ(rows[i],
+                  (std::vector<std::string>{number, names.at(number), std::to_string(count),
+                                            std::to_string(price), std::to_string(count * price)}))
+            << run.out;
+    }
+    EXPECT_EQ(rows.back(), (std::vector<std::string>{"total", std::to_string(total)})) << run.out;
+}
+
+TEST_F(RobotRunTest, AnOrderWithoutAReachableServerFailsNamingTheAddress) {
+    const AppRun run =
+        RunApp(Data("order.json"), SettingsFor("http://127.0.0.1:9/", "korvan-test-secret-1"));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("order.json: steps[25].order: cannot get the price list of country 2 "
+                           "from http://127.0.0.1:9/app/getPricelist.aspx: "),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("(is korvan-server running there? scripts/demo.sh starts one)"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out.find("order for country"), std::string::npos) << run.out;
 }
 
 }  // namespace

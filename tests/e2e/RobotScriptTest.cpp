@@ -16,9 +16,11 @@ TEST(RobotScriptTest, ReadsEveryActionWithItsOptionsAndDefaults) {
             { "drag": [300, 200], "frames": 8, "button": 1 },
             { "move": [5, 6] },
             { "key": "z", "with": ["LeftControl", "LeftShift"] },
-            { "spawn": "demo_sideboard" },
+            { "spawn": "nordvik_cabinet_80" },
             { "screenshot": "a/b.jpg", "size": [640, 360], "quality": 80 },
-            { "screenshot": "c.png" } ] })",
+            { "screenshot": "c.png" },
+            { "order": { "country": 2, "drivers": 3, "faders": 1 } },
+            { "order": { "country": 1 } } ] })",
                                                     "ok.json");
     ASSERT_TRUE(read) << read.error;
     const RobotScript& script = *read.script;
@@ -26,7 +28,7 @@ TEST(RobotScriptTest, ReadsEveryActionWithItsOptionsAndDefaults) {
     EXPECT_EQ(script.screenWidth, 800);
     EXPECT_EQ(script.screenHeight, 600);
     EXPECT_FLOAT_EQ(script.dpi, 120);
-    ASSERT_EQ(script.steps.size(), 9u);
+    ASSERT_EQ(script.steps.size(), 11u);
 
     EXPECT_EQ(script.steps[0].frames, 4);
     EXPECT_DOUBLE_EQ(script.steps[1].seconds, 0.5);
@@ -41,7 +43,7 @@ TEST(RobotScriptTest, ReadsEveryActionWithItsOptionsAndDefaults) {
     EXPECT_EQ(key.key, Engine::Key::Z) << "key names ignore case";
     EXPECT_EQ(key.with,
               (std::vector<Engine::Key>{Engine::Key::LeftControl, Engine::Key::LeftShift}));
-    EXPECT_EQ(script.steps[6].text, "demo_sideboard");
+    EXPECT_EQ(script.steps[6].text, "nordvik_cabinet_80");
     const RobotStep& jpg = script.steps[7];
     EXPECT_EQ(jpg.text, "a/b.jpg");
     EXPECT_EQ(jpg.width, 640);
@@ -51,6 +53,13 @@ TEST(RobotScriptTest, ReadsEveryActionWithItsOptionsAndDefaults) {
     EXPECT_EQ(png.width, 1280);
     EXPECT_EQ(png.height, 720);
     EXPECT_EQ(png.path, "steps[8]");
+    const RobotStep& order = script.steps[9];
+    EXPECT_EQ(order.kind, RobotStepKind::Order);
+    EXPECT_EQ(order.country, 2);
+    EXPECT_EQ(order.drivers, 3);
+    EXPECT_EQ(order.faders, 1);
+    EXPECT_EQ(script.steps[10].drivers, -1) << "counts not given are left as they are";
+    EXPECT_EQ(script.steps[10].faders, -1);
 }
 
 struct BadScript {
@@ -71,7 +80,7 @@ TEST(RobotScriptTest, ABadScriptIsRefusedNamingTheFileAndTheJsonPath) {
          "bad.json: steps[1]: expected an object with one action, got a number"},
         {R"({ "steps": [ { "jump": 1 } ] })",
          "bad.json: steps[0]: has no action; expected one of frames, wait, pointer, press, "
-         "release, click, move, drag, wheel, key, keyDown, keyUp, spawn, screenshot"},
+         "release, click, move, drag, wheel, key, keyDown, keyUp, spawn, screenshot, order"},
         {R"({ "steps": [ { "press": 0, "release": 0 } ] })",
          R"(bad.json: steps[0]: has two actions, "press" and "release"; use one step each)"},
         {R"({ "steps": [ { "frames": 1.5 } ] })",
@@ -96,6 +105,19 @@ TEST(RobotScriptTest, ABadScriptIsRefusedNamingTheFileAndTheJsonPath) {
          R"(bad.json: steps[0].screenshot: "room.bmp" must end in .png, .jpg or .jpeg)"},
         {R"({ "steps": [ { "screenshot": "a.png", "quality": 0 } ] })",
          "bad.json: steps[0].quality: expected a whole number from 1 to 100, got 0"},
+        {R"({ "steps": [ { "order": 1 } ] })",
+         R"(bad.json: steps[0].order: expected an object like {"country": 1}, got a number)"},
+        {R"({ "steps": [ { "order": { "drivers": 1 } } ] })",
+         R"(bad.json: steps[0].order: has no "country": say whose prices apply, like {"country": 1})"},
+        {R"({ "steps": [ { "order": { "country": 0 } } ] })",
+         "bad.json: steps[0].order.country: expected a whole number from 1 to 1000000, got 0"},
+        {R"({ "steps": [ { "order": { "country": 1, "currency": "DKK" } } ] })",
+         "bad.json: steps[0].order.currency: is not a member of an order (country, drivers, "
+         "faders)"},
+        {R"({ "steps": [ { "order": { "country": 1, "drivers": -1 } } ] })",
+         "bad.json: steps[0].order.drivers: expected a whole number from 0 to 999, got -1"},
+        {R"({ "steps": [ { "order": { "country": 1, "drivers": 1, "faders": 2 } } ] })",
+         "bad.json: steps[0].order.faders: expected at most as many faders as drivers (1), got 2"},
     };
     for (const BadScript& c : cases) {
         SCOPED_TRACE(c.text);

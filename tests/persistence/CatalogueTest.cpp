@@ -14,12 +14,18 @@
 
 #include "core/CoreTypes.h"
 #include "core/DraggableSnap.h"
+#include "core/DraggableSurfaceObject.h"
 #include "core/SnapPoint.h"
+#include "furniture/HingeBlocker.h"
+#include "furniture/KorvanDraggableSnap.h"
+#include "furniture/KorvanDraggableSurfaceObject.h"
 #include "furniture/KorvanProduct.h"
+#include "furniture/KorvanSnapPoint.h"
 #include "furniture/ProductMaterialInfo.h"
 #include "persistence/ResourceLookup.h"
 #include "platform/reflect/AssetDatabase.h"
 #include "pricing/Kolli.h"
+#include "pricing/KorvanProductOverview.h"
 #include "pricing/PricelistTypes.h"
 #include "server/Dealer.h"
 #include "support/LogCapture.h"
@@ -74,6 +80,8 @@ protected:
         Kolli::ForgetAll();
         ResourceLookup::Reset();
         DriverWarning::warned = false;
+        KorvanProductOverview::SetFaderCountOffset(0);
+        KorvanProductOverview::SetDriverCountOffset(0);
     }
 
     void ReadSeedData() {
@@ -162,6 +170,37 @@ protected:
             }
         }
         return problems;
+    }
+
+    // The template of a resource key; fails the test when there is none.
+    KorvanProduct& Template(const std::string& key) {
+        KorvanProduct* found = nullptr;
+        EXPECT_TRUE(ResourceLookup::TryGetReference(key, found)) << key;
+        return *found;
+    }
+
+    // Places `part` on the point of `holder` numbered `id`.
+    KorvanProduct& Attach(KorvanProduct& holder, int id, const std::string& part) {
+        KorvanProduct& added = Place(Template(part));
+        KorvanSnapPoint* point = nullptr;
+        for (const Engine::Ref<StandardConfigurator::SnapPoint>& each : holder.snapPoints()) {
+            auto* numbered = dynamic_cast<KorvanSnapPoint*>(each.Get());
+            if (numbered != nullptr && numbered->id == id)
+                point = numbered;
+        }
+        EXPECT_NE(point, nullptr) << holder.GetObject().name << " has no point " << id;
+        EXPECT_TRUE(added.GetComponent<StandardConfigurator::DraggableSnap>()->SetPoint(point));
+        return added;
+    }
+
+    // "item number x count" of every order line, in order.
+    [[nodiscard]] std::vector<std::string> OrderLines() {
+        KorvanProductOverview overview = KorvanProductOverview::OfScene(
+            nullptr, &Template("korvan_led_driver"), &Template("korvan_fader"), nullptr);
+        std::vector<std::string> lines;
+        for (const KorvanProductOverview::Line& line : overview.products)
+            lines.push_back(line->id + " x" + std::to_string(line->count));
+        return lines;
     }
 
     Engine::AssetDatabase assets;
@@ -392,6 +431,86 @@ TEST_F(CatalogueTest, AStartProductComesWithItsParentAndIsFreeInTheParentsFinish
         }
     }
     EXPECT_GT(parentsWithStartProducts, 0);
+}
+
+TEST_F(CatalogueTest, EveryProductUsesTheFurnitureBehaviours) {
+    std::vector<std::string> problems;
+    for (KorvanProduct* product : TemplateProducts()) {
+        const std::string name = product->GetObject().name;
+        if (auto* drag = product->GetComponent<StandardConfigurator::Draggable>();
+            drag != nullptr && dynamic_cast<KorvanDraggableSnap*>(drag) == nullptr &&
+            dynamic_cast<KorvanDraggableSurfaceObject*>(drag) == nullptr)
+            problems.push_back(name + ": the draggable is not a furniture drag");
+        std::set<int> ids;
+        for (const Engine::Ref<StandardConfigurator::SnapPoint>& point : product->snapPoints()) {
+            const auto* numbered = dynamic_cast<const KorvanSnapPoint*>(point.Get());
+            const std::string where = name + "/" + point->GetObject().name;
+            if (numbered == nullptr)
+                problems.push_back(where + " is not a furniture snap point");
+            else if (numbered->id < 0 || !ids.insert(numbered->id).second)
+                problems.push_back(where + ": id " + std::to_string(numbered->id) +
+                                   " is missing or used twice in its product");
+        }
+        product->GetObject().ForEachInTree([&](Engine::SceneObject& object) {
+            if (object.name == "hinge" && object.GetComponent<HingeBlocker>() == nullptr)
+                problems.push_back(name + ": a door hinge has no HingeBlocker");
+        });
+    }
+    EXPECT_TRUE(problems.empty()) << Joined(problems);
+}
+
+TEST_F(CatalogueTest, TheCabinetStandsOnItsLegsAndTheyAreIncludedInItsPriceInAnyFinish) {
+    KorvanProduct& cabinet = Place(Template("nordvik_cabinet_80"));
+    Frame();
+    Frame();
+    const std::vector<StandardConfigurator::Product*> resting = cabinet.GetSupportedProducts(false);
+    ASSERT_EQ(resting.size(), 1u);
+    auto* legs = dynamic_cast<KorvanProduct*>(resting[0]);
+    ASSERT_NE(legs, nullptr);
+    EXPECT_EQ(legs->GetKey(), "nordvik_legs_80");
+    EXPECT_EQ(OrderLines(), std::vector<std::string>{"1280-10 x1"});
+
+    KorvanMaterial* brass = nullptr;
+    for (KorvanMaterial* finish : assets.GetAssets<KorvanMaterial>())
+        brass = finish->id == "20" ? finish : brass;
+    ASSERT_NE(brass, nullptr);
+    legs->ChangeMaterial(brass, 0, false);
+    EXPECT_EQ(OrderLines(), std::vector<std::string>{"1280-10 x1"}) << "still free in brass";
+
+    // Legs bought on their own are charged.
+    Place(Template("nordvik_legs_80"));
+    EXPECT_EQ(OrderLines(), (std::vector<std::string>{"1280-10 x1", "1291-72 x1"}));
+}
+
+TEST_F(CatalogueTest, AnLedStripGivesTheOrderTheUsersDriverAndFaderLines) {
+    KorvanProduct& cabinet = Place(Template("nordvik_cabinet_80"));
+    Frame();
+    EXPECT_EQ(OrderLines(), std::vector<std::string>{"1280-10 x1"}) << "no lighting, no drivers";
+
+    Attach(cabinet, 3, "nordvik_led_80");
+    KorvanProductOverview::SetDriverCountOffset(2);
+    KorvanProductOverview::SetFaderCountOffset(1);
+    EXPECT_EQ(OrderLines(),
+              (std::vector<std::string>{"1280-10 x1", "1293-00 x1", "1295-00 x2", "1296-00 x1"}));
+}
+
+TEST_F(CatalogueTest, TheSideTableShowsOneOfItsTwoVariantsAtATime) {
+    KorvanProduct& table = Place(Template("lunde_side_table_45"));
+    Frame();
+    VisualToggle& variants = table.visualToggles;
+    ASSERT_TRUE(variants.HasOptions());
+    ASSERT_EQ(variants.groups.size(), 2u);
+    Engine::SceneObject* plain = variants.groups[0].sceneObject.Get();
+    Engine::SceneObject* shelf = variants.groups[1].sceneObject.Get();
+    ASSERT_TRUE(plain != nullptr && shelf != nullptr);
+    EXPECT_EQ(shelf->GetParent(), &table.GetObject())
+        << "the copy's own object, not the template's";
+    EXPECT_FALSE(shelf->IsActiveSelf()) << "it starts without the lower shelf";
+
+    variants.NextIndex();
+    EXPECT_TRUE(shelf->IsActiveSelf());
+    EXPECT_FALSE(plain->IsActiveSelf());
+    EXPECT_EQ(OrderLines(), std::vector<std::string>{"1362-17 x1"}) << "one price for both";
 }
 
 }  // namespace

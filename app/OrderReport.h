@@ -1,0 +1,14 @@
+#pragma once
+// The scene's order as the robot prints it: one row per order line (item number, name, count,
+// unit and line price) and the total, in whole currency units of the country's price list.
+
+#include <iosfwd>
+#include <string>
+
+class KorvanProductOverview;
+class Pricelist;
+
+// Writes `overview`, whose lines were priced from `pricelist`, under a heading naming
+// `countryId`. A line is named by its price-list entry, else by its product's display name.
+void WriteOrderReport(std::ostream& out, const KorvanProductOverview& overview,
+                      const Pricelist& pricelist, int countryId);
