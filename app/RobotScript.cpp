@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/codec/JsonKind.h"
+
 namespace {
 
 using Json = nlohmann::json;
@@ -58,27 +60,6 @@ const ActionSpec kActions[] = {
     return list;
 }
 
-[[nodiscard]] std::string KindOf(const Json& value) {
-    switch (value.type()) {
-        case Json::value_t::null:
-            return "null";
-        case Json::value_t::boolean:
-            return "a boolean";
-        case Json::value_t::string:
-            return "a string";
-        case Json::value_t::array:
-            return "an array";
-        case Json::value_t::object:
-            return "an object";
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned:
-        case Json::value_t::number_float:
-            return "a number";
-        default:
-            return "an unreadable value";
-    }
-}
-
 [[nodiscard]] std::string Member(const std::string& path, std::string_view name) {
     return path.empty() ? std::string(name) : path + "." + std::string(name);
 }
@@ -91,7 +72,7 @@ const ActionSpec kActions[] = {
 
 double ReadNumber(const Json& value, const std::string& path, double min, double max) {
     if (!value.is_number())
-        throw ScriptError{path, "expected a number, got " + KindOf(value)};
+        throw ScriptError{path, "expected a number, got " + Engine::JsonKind(value)};
     const double number = value.get<double>();
     if (!(number >= min && number <= max))
         throw ScriptError{path, "expected a number from " + Number(min) + " to " + Number(max) +
@@ -103,7 +84,7 @@ int ReadWhole(const Json& value, const std::string& path, int min, int max) {
     const std::string expected =
         "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max);
     if (!value.is_number())
-        throw ScriptError{path, expected + ", got " + KindOf(value)};
+        throw ScriptError{path, expected + ", got " + Engine::JsonKind(value)};
     const double number = value.get<double>();
     if (std::floor(number) != number || number < min || number > max)
         throw ScriptError{path, expected + ", got " + Number(number)};
@@ -115,13 +96,13 @@ glm::vec2 ReadPoint(const Json& value, const std::string& path) {
         throw ScriptError{
             path, "expected an array of two numbers, got " +
                       (value.is_array() ? "an array of " + std::to_string(value.size()) + " values"
-                                        : KindOf(value))};
+                                        : Engine::JsonKind(value))};
     return {value[0].get<float>(), value[1].get<float>()};
 }
 
 void ReadSize(const Json& value, const std::string& path, int& width, int& height) {
     if (!value.is_array() || value.size() != 2)
-        throw ScriptError{path, "expected [width, height], got " + KindOf(value)};
+        throw ScriptError{path, "expected [width, height], got " + Engine::JsonKind(value)};
     width = ReadWhole(value[0], path + "[0]", 1, kMaxPictureSide);
     height = ReadWhole(value[1], path + "[1]", 1, kMaxPictureSide);
 }
@@ -129,7 +110,7 @@ void ReadSize(const Json& value, const std::string& path, int& width, int& heigh
 std::string ReadText(const Json& value, const std::string& path) {
     if (!value.is_string() || value.get<std::string>().empty())
         throw ScriptError{path, "expected a non-empty string, got " +
-                                    (value.is_string() ? "an empty one" : KindOf(value))};
+                                    (value.is_string() ? "an empty one" : Engine::JsonKind(value))};
     return value.get<std::string>();
 }
 
@@ -162,7 +143,8 @@ std::string ReadPicturePath(const Json& value, const std::string& path) {
 
 void ReadOrder(const Json& value, const std::string& path, RobotStep& out) {
     if (!value.is_object())
-        throw ScriptError{path, "expected an object like {\"country\": 1}, got " + KindOf(value)};
+        throw ScriptError{
+            path, "expected an object like {\"country\": 1}, got " + Engine::JsonKind(value)};
     for (const auto& [name, member] : value.items()) {
         const std::string at = Member(path, name);
         if (name == "country")
@@ -231,7 +213,8 @@ void ReadAction(const ActionSpec& action, const Json& step, RobotStep& out) {
         const Json& held = step["with"];
         const std::string withPath = Member(out.path, "with");
         if (!held.is_array())
-            throw ScriptError{withPath, "expected an array of key names, got " + KindOf(held)};
+            throw ScriptError{withPath,
+                              "expected an array of key names, got " + Engine::JsonKind(held)};
         for (std::size_t i = 0; i < held.size(); ++i)
             out.with.push_back(ReadKey(held[i], withPath + "[" + std::to_string(i) + "]"));
     }
@@ -239,7 +222,8 @@ void ReadAction(const ActionSpec& action, const Json& step, RobotStep& out) {
 
 RobotStep ReadStep(const Json& step, const std::string& path) {
     if (!step.is_object())
-        throw ScriptError{path, "expected an object with one action, got " + KindOf(step)};
+        throw ScriptError{path,
+                          "expected an object with one action, got " + Engine::JsonKind(step)};
     const ActionSpec* found = nullptr;
     for (const ActionSpec& action : kActions) {
         if (!step.contains(action.name))
@@ -272,7 +256,8 @@ RobotStep ReadStep(const Json& step, const std::string& path) {
 
 RobotScript ReadScript(const Json& document, const std::string& source) {
     if (!document.is_object())
-        throw ScriptError{"", "expected an object with \"steps\", got " + KindOf(document)};
+        throw ScriptError{"",
+                          "expected an object with \"steps\", got " + Engine::JsonKind(document)};
     RobotScript script;
     script.source = source;
     for (const auto& [name, value] : document.items()) {
@@ -290,7 +275,7 @@ RobotScript ReadScript(const Json& document, const std::string& source) {
         throw ScriptError{"", "has no \"steps\""};
     const Json& steps = document["steps"];
     if (!steps.is_array())
-        throw ScriptError{"steps", "expected an array of steps, got " + KindOf(steps)};
+        throw ScriptError{"steps", "expected an array of steps, got " + Engine::JsonKind(steps)};
     for (std::size_t i = 0; i < steps.size(); ++i)
         script.steps.push_back(ReadStep(steps[i], "steps[" + std::to_string(i) + "]"));
     return script;

@@ -77,7 +77,7 @@ TEST(RobotScriptTest, ABadScriptIsRefusedNamingTheFileAndTheJsonPath) {
         {R"({ "screen": [1280, 0], "steps": [] })",
          "bad.json: screen[1]: expected a whole number from 1 to 8192, got 0"},
         {R"({ "steps": [ { "frames": 2 }, 7 ] })",
-         "bad.json: steps[1]: expected an object with one action, got a number"},
+         "bad.json: steps[1]: expected an object with one action, got an integer"},
         {R"({ "steps": [ { "jump": 1 } ] })",
          "bad.json: steps[0]: has no action; expected one of frames, wait, pointer, press, "
          "release, click, move, drag, wheel, key, keyDown, keyUp, spawn, screenshot, order"},
@@ -106,7 +106,7 @@ TEST(RobotScriptTest, ABadScriptIsRefusedNamingTheFileAndTheJsonPath) {
         {R"({ "steps": [ { "screenshot": "a.png", "quality": 0 } ] })",
          "bad.json: steps[0].quality: expected a whole number from 1 to 100, got 0"},
         {R"({ "steps": [ { "order": 1 } ] })",
-         R"(bad.json: steps[0].order: expected an object like {"country": 1}, got a number)"},
+         R"(bad.json: steps[0].order: expected an object like {"country": 1}, got an integer)"},
         {R"({ "steps": [ { "order": { "drivers": 1 } } ] })",
          R"(bad.json: steps[0].order: has no "country": say whose prices apply, like {"country": 1})"},
         {R"({ "steps": [ { "order": { "country": 0 } } ] })",
