@@ -19,31 +19,31 @@ std::string FormatNumber(double value) {
 }  // namespace
 
 void ScriptedInput::MoveTo(float x, float y) {
-    pending.push_back(Event{EventKind::MoveTo, 0, Key::A, {x, y}});
+    pending.push_back(InputEvent{InputEvent::Kind::Move, 0, Key::A, {x, y}});
 }
 
 void ScriptedInput::Press(int button) {
     if (IsButton(button, "Press")) {
-        pending.push_back(Event{EventKind::Press, button, Key::A, {0, 0}});
+        pending.push_back(InputEvent{InputEvent::Kind::Press, button, Key::A, {0, 0}});
     }
 }
 
 void ScriptedInput::Release(int button) {
     if (IsButton(button, "Release")) {
-        pending.push_back(Event{EventKind::Release, button, Key::A, {0, 0}});
+        pending.push_back(InputEvent{InputEvent::Kind::Release, button, Key::A, {0, 0}});
     }
 }
 
 void ScriptedInput::Wheel(float dx, float dy) {
-    pending.push_back(Event{EventKind::Wheel, 0, Key::A, {dx, dy}});
+    pending.push_back(InputEvent{InputEvent::Kind::Wheel, 0, Key::A, {dx, dy}});
 }
 
 void ScriptedInput::KeyDown(Key key) {
-    pending.push_back(Event{EventKind::KeyDown, 0, key, {0, 0}});
+    pending.push_back(InputEvent{InputEvent::Kind::KeyDown, 0, key, {0, 0}});
 }
 
 void ScriptedInput::KeyUp(Key key) {
-    pending.push_back(Event{EventKind::KeyUp, 0, key, {0, 0}});
+    pending.push_back(InputEvent{InputEvent::Kind::KeyUp, 0, key, {0, 0}});
 }
 
 void ScriptedInput::TouchBegin(int fingerId, glm::vec2 position) {
@@ -53,26 +53,26 @@ void ScriptedInput::TouchBegin(int fingerId, glm::vec2 position) {
         return;
     }
     fingersDown.push_back(fingerId);
-    pending.push_back(Event{EventKind::TouchBegin, fingerId, Key::A, position});
+    pending.push_back(InputEvent{InputEvent::Kind::TouchBegin, fingerId, Key::A, position});
 }
 
 void ScriptedInput::TouchMove(int fingerId, glm::vec2 position) {
     if (CheckFingerDown(fingerId, "TouchMove")) {
-        pending.push_back(Event{EventKind::TouchMove, fingerId, Key::A, position});
+        pending.push_back(InputEvent{InputEvent::Kind::TouchMove, fingerId, Key::A, position});
     }
 }
 
 void ScriptedInput::TouchEnd(int fingerId, glm::vec2 position) {
     if (CheckFingerDown(fingerId, "TouchEnd")) {
         SetFingerUp(fingerId);
-        pending.push_back(Event{EventKind::TouchEnd, fingerId, Key::A, position});
+        pending.push_back(InputEvent{InputEvent::Kind::TouchEnd, fingerId, Key::A, position});
     }
 }
 
 void ScriptedInput::TouchCancel(int fingerId) {
     if (CheckFingerDown(fingerId, "TouchCancel")) {
         SetFingerUp(fingerId);
-        pending.push_back(Event{EventKind::TouchCancel, fingerId, Key::A, {0, 0}});
+        pending.push_back(InputEvent{InputEvent::Kind::TouchCancel, fingerId, Key::A, {0, 0}});
     }
 }
 
@@ -83,7 +83,7 @@ void ScriptedInput::SetDpi(float dotsPerInch) {
             FormatNumber(dotsPerInch) + ")");
         return;
     }
-    pending.push_back(Event{EventKind::SetDpi, 0, Key::A, {dotsPerInch, 0}});
+    pending.push_back(InputEvent{InputEvent::Kind::SetDpi, 0, Key::A, {dotsPerInch, 0}});
 }
 
 void ScriptedInput::SetScreenSize(int width, int height) {
@@ -92,59 +92,18 @@ void ScriptedInput::SetScreenSize(int width, int height) {
                    std::to_string(width) + " x " + std::to_string(height) + ")");
         return;
     }
-    pending.push_back(Event{EventKind::SetScreenSize,
-                            0,
-                            Key::A,
-                            {static_cast<float>(width), static_cast<float>(height)}});
+    pending.push_back(InputEvent{InputEvent::Kind::SetScreenSize,
+                                 0,
+                                 Key::A,
+                                 {static_cast<float>(width), static_cast<float>(height)}});
 }
 
 void ScriptedInput::Poll(InputState& state, double deltaSeconds) {
     state.BeginFrame(deltaSeconds);
-    for (const Event& event : pending) {
-        Apply(event, state);
+    for (const InputEvent& event : pending) {
+        event.ApplyTo(state);
     }
     pending.clear();
-}
-
-void ScriptedInput::Apply(const Event& event, InputState& state) {
-    switch (event.kind) {
-        case EventKind::MoveTo:
-            state.MovePointer(event.value);
-            break;
-        case EventKind::Press:
-            state.PressButton(event.index);
-            break;
-        case EventKind::Release:
-            state.ReleaseButton(event.index);
-            break;
-        case EventKind::Wheel:
-            state.AddWheel(event.value);
-            break;
-        case EventKind::KeyDown:
-            state.PressKey(event.key);
-            break;
-        case EventKind::KeyUp:
-            state.ReleaseKey(event.key);
-            break;
-        case EventKind::TouchBegin:
-            (void)state.BeginTouch(event.index, event.value);
-            break;
-        case EventKind::TouchMove:
-            (void)state.MoveTouch(event.index, event.value);
-            break;
-        case EventKind::TouchEnd:
-            (void)state.EndTouch(event.index, event.value);
-            break;
-        case EventKind::TouchCancel:
-            (void)state.CancelTouch(event.index);
-            break;
-        case EventKind::SetDpi:
-            state.SetDpi(event.value.x);
-            break;
-        case EventKind::SetScreenSize:
-            state.SetScreenSize({static_cast<int>(event.value.x), static_cast<int>(event.value.y)});
-            break;
-    }
 }
 
 bool ScriptedInput::IsButton(int button, const char* method) {

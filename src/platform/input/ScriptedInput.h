@@ -11,6 +11,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/input/InputEvent.h"
 #include "platform/input/InputSource.h"
 #include "platform/input/Key.h"
 
@@ -38,34 +39,12 @@ public:
     [[nodiscard]] std::size_t GetPendingCount() const { return pending.size(); }
 
 private:
-    enum class EventKind {
-        MoveTo,
-        Press,
-        Release,
-        Wheel,
-        KeyDown,
-        KeyUp,
-        TouchBegin,
-        TouchMove,
-        TouchEnd,
-        TouchCancel,
-        SetDpi,
-        SetScreenSize
-    };
-    struct Event {
-        EventKind kind = EventKind::MoveTo;
-        int index = 0;  // button or finger
-        Key key = Key::A;
-        glm::vec2 value{0, 0};
-    };
-
     [[nodiscard]] static bool IsButton(int button, const char* method);
     [[nodiscard]] bool IsFingerDown(int fingerId) const;
     [[nodiscard]] bool CheckFingerDown(int fingerId, const char* method) const;
     void SetFingerUp(int fingerId);
-    static void Apply(const Event& event, InputState& state);
 
-    std::vector<Event> pending;
+    std::vector<InputEvent> pending;
     // Fingers down once the queued events are applied, so that misordered touches are reported
     // where they are queued.
     std::vector<int> fingersDown;

@@ -121,7 +121,7 @@ GlfwWindow& GlfwWindow::Of(GLFWwindow* handle) {
 
 void GlfwWindow::OnCursor(GLFWwindow* handle, double x, double y) {
     GlfwWindow& window = Of(handle);
-    window.pending.push_back({EventKind::Move, 0, Key::A, window.ToPixels(x, y)});
+    window.pending.push_back({InputEvent::Kind::Move, 0, Key::A, window.ToPixels(x, y)});
 }
 
 void GlfwWindow::OnButton(GLFWwindow* handle, int button, int action, int) {
@@ -130,12 +130,15 @@ void GlfwWindow::OnButton(GLFWwindow* handle, int button, int action, int) {
         return;
     }
     Of(handle).pending.push_back(
-        {action == GLFW_PRESS ? EventKind::Press : EventKind::Release, button, Key::A, {0, 0}});
+        {action == GLFW_PRESS ? InputEvent::Kind::Press : InputEvent::Kind::Release,
+         button,
+         Key::A,
+         {0, 0}});
 }
 
 void GlfwWindow::OnScroll(GLFWwindow* handle, double dx, double dy) {
     Of(handle).pending.push_back(
-        {EventKind::Wheel, 0, Key::A, {static_cast<float>(dx), static_cast<float>(dy)}});
+        {InputEvent::Kind::Wheel, 0, Key::A, {static_cast<float>(dx), static_cast<float>(dy)}});
 }
 
 void GlfwWindow::OnKey(GLFWwindow* handle, int key, int, int action, int) {
@@ -145,12 +148,15 @@ void GlfwWindow::OnKey(GLFWwindow* handle, int key, int, int action, int) {
         return;
     }
     Of(handle).pending.push_back(
-        {action == GLFW_PRESS ? EventKind::KeyDown : EventKind::KeyUp, 0, *mapped, {0, 0}});
+        {action == GLFW_PRESS ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp,
+         0,
+         *mapped,
+         {0, 0}});
 }
 
 void GlfwWindow::OnFocus(GLFWwindow* handle, int focused) {
     if (focused != GLFW_TRUE) {
-        Of(handle).pending.push_back({EventKind::FocusLost, 0, Key::A, {0, 0}});
+        Of(handle).pending.push_back({InputEvent::Kind::ReleaseAll, 0, Key::A, {0, 0}});
     }
 }
 
@@ -192,48 +198,12 @@ void GlfwWindow::Poll(InputState& state, double deltaSeconds) {
         double x = 0;
         double y = 0;
         glfwGetCursorPos(handle, &x, &y);
-        pending.insert(pending.begin(), {EventKind::Move, 0, Key::A, ToPixels(x, y)});
+        pending.insert(pending.begin(), {InputEvent::Kind::Move, 0, Key::A, ToPixels(x, y)});
     }
-    for (const Event& event : pending) {
-        Apply(event, state);
+    for (const InputEvent& event : pending) {
+        event.ApplyTo(state);
     }
     pending.clear();
-}
-
-void GlfwWindow::Apply(const Event& event, InputState& state) {
-    switch (event.kind) {
-        case EventKind::Move:
-            state.MovePointer(event.value);
-            break;
-        case EventKind::Press:
-            state.PressButton(event.button);
-            break;
-        case EventKind::Release:
-            state.ReleaseButton(event.button);
-            break;
-        case EventKind::Wheel:
-            state.AddWheel(event.value);
-            break;
-        case EventKind::KeyDown:
-            state.PressKey(event.key);
-            break;
-        case EventKind::KeyUp:
-            state.ReleaseKey(event.key);
-            break;
-        case EventKind::FocusLost:
-            // The releases happen in another window, so nothing would ever let go of them.
-            for (int button = 0; button < InputState::kButtonCount; ++button) {
-                if (state.GetMouseButton(button)) {
-                    state.ReleaseButton(button);
-                }
-            }
-            for (int key = 0; key < kKeyCount; ++key) {
-                if (state.GetKey(static_cast<Key>(key))) {
-                    state.ReleaseKey(static_cast<Key>(key));
-                }
-            }
-            break;
-    }
 }
 
 Renderer& GlfwWindow::GetRenderer() {

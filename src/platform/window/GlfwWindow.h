@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/input/InputEvent.h"
 #include "platform/input/Key.h"
 #include "platform/window/Window.h"
 
@@ -30,14 +31,6 @@ public:
     [[nodiscard]] glm::ivec2 GetFramebufferSize() const override;
 
 private:
-    enum class EventKind { Move, Press, Release, Wheel, KeyDown, KeyUp, FocusLost };
-    struct Event {
-        EventKind kind = EventKind::Move;
-        int button = 0;
-        Key key = Key::A;
-        glm::vec2 value{0, 0};
-    };
-
     explicit GlfwWindow(GLFWwindow* handle);
 
     static void OnCursor(GLFWwindow* handle, double x, double y);
@@ -50,11 +43,10 @@ private:
     // Window coordinates (origin top left) to framebuffer pixels (origin bottom left).
     [[nodiscard]] glm::vec2 ToPixels(double x, double y) const;
     [[nodiscard]] float MeasureDpi() const;
-    static void Apply(const Event& event, InputState& state);
 
     GLFWwindow* handle;
     std::unique_ptr<GlRenderer> renderer;
-    std::vector<Event> pending;
+    std::vector<InputEvent> pending;
     bool pointerKnown = false;
 };
 
