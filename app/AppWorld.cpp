@@ -7,6 +7,7 @@
 #include "core/CoreTypes.h"
 #include "dvar/DVarTypes.h"
 #include "furniture/KorvanProduct.h"
+#include "persistence/ExternalSceneIDLoader.h"
 #include "persistence/ResourceLookup.h"
 #include "platform/log/Log.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -38,6 +39,8 @@ void RegisterAllTypes() {
     RegisterServerTypes();
     RegisterDVarTypes();
     RegisterResourceLookupTypes();
+    // Also lets menu entries of prepared sets create them through the scene reader.
+    RegisterSceneDocumentTypes();
     RegisterUiLayerTypes();
     RegisterShellTypes();
 }

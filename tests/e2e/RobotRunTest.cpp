@@ -233,6 +233,24 @@ TEST_F(RobotRunTest, PrintsTheScenesOrderPricedFromTheCountrysSeedPriceList) {
     EXPECT_EQ(rows.back(), (std::vector<std::string>{"total", std::to_string(total)})) << run.out;
 }
 
+TEST_F(RobotRunTest, APreparedSetFromTheMenuIsOrderedAsItsProducts) {
+    Testing::ServerProcessOptions options;
+    options.binary = KORVAN_SERVER_BINARY;
+    options.dataFolder = KORVAN_SERVER_DATA_DIR;
+    Testing::ServerProcess server(options);
+    ASSERT_TRUE(server.IsStarted()) << server.Error();
+
+    const AppRun run =
+        RunApp(Data("set_order.json"), SettingsFor(server.BaseAddress(), options.requestSecret));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::vector<std::string>> rows = OrderRows(run.out);
+    // The cabinet on its included legs and the pair of shelves, then the total.
+    ASSERT_EQ(rows.size(), 3u) << run.out;
+    EXPECT_EQ(rows[0].at(0), "1280-10") << run.out;
+    EXPECT_EQ(rows[1].at(0), "1282-10") << run.out;
+    EXPECT_EQ(rows[1].at(2), "1") << run.out;
+}
+
 TEST_F(RobotRunTest, AnOrderWithoutAReachableServerFailsNamingTheAddress) {
     const AppRun run =
         RunApp(Data("order.json"), SettingsFor("http://127.0.0.1:9/", "korvan-test-secret-1"));

@@ -2,8 +2,8 @@
 // reference and key resolves, every finish is known to the range, and every item number the
 // rules give is priced in every country's price list.
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -12,83 +12,32 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "core/CoreTypes.h"
-#include "core/DraggableSnap.h"
 #include "core/DraggableSurfaceObject.h"
-#include "core/SnapPoint.h"
 #include "furniture/HingeBlocker.h"
 #include "furniture/KorvanDraggableSnap.h"
 #include "furniture/KorvanDraggableSurfaceObject.h"
-#include "furniture/KorvanProduct.h"
-#include "furniture/KorvanSnapPoint.h"
+#include "furniture/KorvanMaterial.h"
 #include "furniture/ProductMaterialInfo.h"
-#include "persistence/ResourceLookup.h"
-#include "platform/reflect/AssetDatabase.h"
-#include "pricing/Kolli.h"
-#include "pricing/KorvanProductOverview.h"
-#include "pricing/PricelistTypes.h"
-#include "server/Dealer.h"
-#include "support/LogCapture.h"
-#include "support/TestWorld.h"
-#include "ui/DriverWarning.h"
-#include "ui/UiLayerTypes.h"
-#include "undo/RuntimeUndo.h"
+#include "persistence/CatalogueScene.h"
 
 namespace {
 
 using Json = nlohmann::json;
+using Testing::Joined;
+using Testing::ReadJsonFile;
 
 // The hidden test country has no door stop on purpose (see assets/server/README.md).
 const std::set<std::pair<int, std::string>> kDeliberatelyUnpriced = {{99, "1297-00"}};
 
-Json ReadJson(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    return Json::parse(in);
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines)
-        text += "\n  " + line;
-    return text;
-}
-
-class CatalogueTest : public ::testing::Test, public Testing::TestWorld {
+class CatalogueTest : public Testing::CatalogueScene {
 protected:
-    CatalogueTest() {
-        StandardConfigurator::RegisterCoreTypes();
-        RegisterResourceLookupTypes();
-        RegisterFurnitureTypes();
-        RegisterPricelistTypes();
-        RegisterUiLayerTypes();
-        loaded = assets.LoadFolder(KORVAN_CATALOGUE_DIR);
-        ResourceLookup::SetSources({&assets, nullptr});
-        {
-            Testing::LogCapture log;
-            ResourceLookup::Initialize();
-            lookupLog = log.Warnings();
-        }
-        Kolli::ForgetAll();
-        StandardConfigurator::RuntimeUndo::ClearHistory(true, true);
-        // A dealer that excludes nothing: the whole range is checked.
-        dealer.data.emplace();
-        dealer.Enable({});
-        ReadSeedData();
-    }
-    ~CatalogueTest() override {
-        StandardConfigurator::RuntimeUndo::ClearHistory(true, true);
-        Kolli::ForgetAll();
-        ResourceLookup::Reset();
-        DriverWarning::warned = false;
-        KorvanProductOverview::SetFaderCountOffset(0);
-        KorvanProductOverview::SetDriverCountOffset(0);
-    }
+    CatalogueTest() { ReadSeedData(); }
 
     void ReadSeedData() {
         const std::filesystem::path server(KORVAN_SERVER_DATA_DIR);
-        range = ReadJson(server / "range.json");
+        range = ReadJsonFile(server / "range.json");
         for (const auto& entry : std::filesystem::directory_iterator(server / "pricelists")) {
-            const Json list = ReadJson(entry.path());
+            const Json list = ReadJsonFile(entry.path());
             std::set<std::string>& numbers = priced[list.at("countryID").get<int>()];
             for (const Json& item : list.at("item"))
                 numbers.insert(item.at("number").get<std::string>());
@@ -96,7 +45,7 @@ protected:
         for (const Json& item : range.at("items"))
             rangeItems.insert(item.at("number").get<std::string>());
         // The texts every language has (the server checks they agree) plus the range's names.
-        for (const Json& variable : ReadJson(server / "texts" / "en.json").at("variables"))
+        for (const Json& variable : ReadJsonFile(server / "texts" / "en.json").at("variables"))
             textKeys.insert(variable.at("key").get<std::string>());
         for (const char* list : {"finishGroups", "categories", "products", "series"}) {
             for (const Json& named : range.at(list))
@@ -109,22 +58,6 @@ protected:
         }
         for (const Json& kolli : range.at("kolli"))
             textKeys.insert("KOLLI_" + ResourceLookup::NormalizeKey(kolli.at("name")));
-    }
-
-    // The furniture product of every template that has one.
-    [[nodiscard]] std::vector<KorvanProduct*> TemplateProducts() const {
-        std::vector<KorvanProduct*> found;
-        for (const std::string& name : assets.GetTemplateNames()) {
-            if (auto* product = assets.FindTemplate(name)->GetComponent<KorvanProduct>())
-                found.push_back(product);
-        }
-        return found;
-    }
-
-    KorvanProduct& Place(KorvanProduct& source) {
-        auto& product = *world.Instantiate(source.GetObject()).GetComponent<KorvanProduct>();
-        product.sourceTemplate = &source;
-        return product;
     }
 
     // Each finish the product offers in group 0 (none when it has no finishes), with the
@@ -172,41 +105,54 @@ protected:
         return problems;
     }
 
-    // The template of a resource key; fails the test when there is none.
-    KorvanProduct& Template(const std::string& key) {
-        KorvanProduct* found = nullptr;
-        EXPECT_TRUE(ResourceLookup::TryGetReference(key, found)) << key;
-        return *found;
-    }
-
-    // Places `part` on the point of `holder` numbered `id`.
-    KorvanProduct& Attach(KorvanProduct& holder, int id, const std::string& part) {
-        KorvanProduct& added = Place(Template(part));
-        KorvanSnapPoint* point = nullptr;
-        for (const Engine::Ref<StandardConfigurator::SnapPoint>& each : holder.snapPoints()) {
-            auto* numbered = dynamic_cast<KorvanSnapPoint*>(each.Get());
-            if (numbered != nullptr && numbered->id == id)
-                point = numbered;
+    // Each record of a prepared set names a catalogue product, finishes that product offers in
+    // their groups and, on an earlier record's product, a numbered point that takes it.
+    static void CheckSetRecords(KorvanProduct& set, std::vector<std::string>& problems) {
+        const std::string name = set.GetObject().name;
+        std::vector<KorvanProduct*> parts;
+        for (std::size_t i = 0; i < set.spawnInstead.size(); ++i) {
+            const SerializedProduct& record = set.spawnInstead[i];
+            const std::string where =
+                name + " record " + std::to_string(i) + " (" + record.productKey + ")";
+            KorvanProduct* part = nullptr;
+            if (!ResourceLookup::TryGetReference(record.productKey, part))
+                part = nullptr;
+            parts.push_back(part);
+            if (part == nullptr) {
+                problems.push_back(where + ": no template has this key");
+                continue;
+            }
+            const std::vector<std::vector<KorvanMaterial*>> offered = part->GetAvailableMaterials();
+            for (std::size_t g = 0; g < record.materialKeys.size(); ++g) {
+                const std::string& id = record.materialKeys[g];
+                KorvanMaterial* finish = nullptr;
+                if (id.empty())
+                    continue;
+                if (!ResourceLookup::TryGetReference(id, finish))
+                    problems.push_back(where + ": finish " + id + " is not known");
+                else if (g >= offered.size() || std::find(offered[g].begin(), offered[g].end(),
+                                                          finish) == offered[g].end())
+                    problems.push_back(where + ": finish " + id + " is not offered in group " +
+                                       std::to_string(g));
+            }
+            if (record.suppProductIndex < 0)
+                continue;
+            const auto support = static_cast<std::size_t>(record.suppProductIndex);
+            if (support >= i || parts[support] == nullptr) {
+                problems.push_back(where + ": rests on record " + std::to_string(support) +
+                                   ", which is not an earlier product");
+                continue;
+            }
+            const KorvanSnapPoint* point = PointNumbered(*parts[support], record.suppAttachId);
+            if (point == nullptr)
+                problems.push_back(where + ": " + parts[support]->GetObject().name +
+                                   " has no point " + std::to_string(record.suppAttachId));
+            else if (!point->IsProductAllowed(part))
+                problems.push_back(where + ": point " + std::to_string(record.suppAttachId) +
+                                   " of " + parts[support]->GetObject().name + " does not take it");
         }
-        EXPECT_NE(point, nullptr) << holder.GetObject().name << " has no point " << id;
-        EXPECT_TRUE(added.GetComponent<StandardConfigurator::DraggableSnap>()->SetPoint(point));
-        return added;
     }
 
-    // "item number x count" of every order line, in order.
-    [[nodiscard]] std::vector<std::string> OrderLines() {
-        KorvanProductOverview overview = KorvanProductOverview::OfScene(
-            nullptr, &Template("korvan_led_driver"), &Template("korvan_fader"), nullptr);
-        std::vector<std::string> lines;
-        for (const KorvanProductOverview::Line& line : overview.products)
-            lines.push_back(line->id + " x" + std::to_string(line->count));
-        return lines;
-    }
-
-    Engine::AssetDatabase assets;
-    Dealer dealer;
-    Engine::AssetLoadResult loaded;
-    std::vector<std::string> lookupLog;
     Json range;
     std::map<int, std::set<std::string>> priced;
     std::set<std::string> rangeItems;
@@ -332,9 +278,19 @@ TEST_F(CatalogueTest, EveryPlaceableTemplateStartsInItsDefaultFinishesWithoutWar
 }
 
 TEST_F(CatalogueTest, EveryItemNumberTheRulesGiveIsPricedInEveryCountry) {
-    // Each product on its own, in every finish it offers.
-    for (KorvanProduct* source : TemplateProducts())
+    // Each product on its own, in every finish it offers. A prepared set has no number of its
+    // own: its records' products are priced, so the records must name them as they are.
+    std::vector<std::string> problems;
+    int sets = 0;
+    for (KorvanProduct* source : TemplateProducts()) {
+        if (!source->spawnInstead.empty()) {
+            CheckSetRecords(*source, problems);
+            ++sets;
+            continue;
+        }
         CollectNumbers(Place(*source), source->GetObject().name);
+    }
+    EXPECT_GT(sets, 0) << "the catalogue offers no prepared set";
 
     // Parts sold as sets are numbered by how many rest on one product: fill every product's
     // points with each part they take, one more at a time.
@@ -396,7 +352,8 @@ TEST_F(CatalogueTest, EveryItemNumberTheRulesGiveIsPricedInEveryCountry) {
     }
     EXPECT_GT(packages, 0) << "no package rule takes any item number";
 
-    const std::vector<std::string> problems = UnpricedNumbers();
+    for (const std::string& unpriced : UnpricedNumbers())
+        problems.push_back(unpriced);
     EXPECT_TRUE(problems.empty()) << Joined(problems);
 }
 

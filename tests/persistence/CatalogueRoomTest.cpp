@@ -1,0 +1,274 @@
+// The demo catalogue in the demo room: the cabinet's leg and plinth groups, the prepared set of
+// its menu, and the gallery's scene documents loading into the room as authored.
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "core/ClickManager.h"
+#include "core/Surface.h"
+#include "core/SurfaceCollider.h"
+#include "core/SurfaceType.h"
+#include "furniture/AccessoryGroup.h"
+#include "furniture/KorvanDraggableSurfaceObject.h"
+#include "furniture/KorvanProductSpawner.h"
+#include "persistence/CatalogueScene.h"
+#include "persistence/ExternalSceneIDLoader.h"
+#include "persistence/SerializedScene.h"
+
+namespace {
+
+using StandardConfigurator::Product;
+using StandardConfigurator::RuntimeUndo;
+using StandardConfigurator::Surface;
+using Testing::Joined;
+
+constexpr float kLegsHeight = 0.12f;
+constexpr float kPlinthHeight = 0.10f;
+constexpr int kBasePoint = 4;
+
+class CatalogueRoomTest : public Testing::CatalogueScene {
+protected:
+    CatalogueRoomTest() : CatalogueScene(true) {
+        RegisterSceneDocumentTypes();
+        world.CreateObject("Input").AddComponent<StandardConfigurator::ClickManager>();
+    }
+
+    // The first surface of the room that takes the template's footprint, as loading picks it.
+    Surface& SurfaceFor(KorvanProduct& product) {
+        for (Surface* surface : world.FindAll<Surface>()) {
+            if (product.surfaceCollider()->Accepts(surface->surfaceType.Get()))
+                return *surface;
+        }
+        ADD_FAILURE() << "the room has no surface for " << product.GetObject().name;
+        return *world.FindAll<Surface>().at(0);
+    }
+
+    // A product of that key on its wall at `x`, with its start products, grounded.
+    KorvanProduct& OnWall(const std::string& key, float x) {
+        KorvanProduct& product = Place(Template(key));
+        StandardConfigurator::SurfaceCollider& footprint = *product.surfaceCollider();
+        footprint.SetSurface(&SurfaceFor(product));
+        footprint.SetPosition({x, 0});
+        Frames(2);
+        DragOf(product).CheckGrounded();
+        return product;
+    }
+    static KorvanDraggableSurfaceObject& DragOf(KorvanProduct& product) {
+        return *product.GetComponent<KorvanDraggableSurfaceObject>();
+    }
+    // How far the product's footprint stands above the lower edge of its surface.
+    static float Lift(KorvanProduct& product) {
+        const StandardConfigurator::SurfaceCollider& footprint = *product.surfaceCollider();
+        return footprint.rect.yMin() + footprint.surface->extents().y;
+    }
+    // The product on the holder's point of that number, or none.
+    static KorvanProduct* On(KorvanProduct& holder, int id) {
+        KorvanSnapPoint* point = PointNumbered(holder, id);
+        StandardConfigurator::DraggableSnap* occupier =
+            point != nullptr ? point->GetOccupier() : nullptr;
+        return occupier != nullptr ? dynamic_cast<KorvanProduct*>(occupier->product()) : nullptr;
+    }
+    static std::string KeyOn(KorvanProduct& holder, int id) {
+        KorvanProduct* part = On(holder, id);
+        return part != nullptr ? part->GetKey() : "free";
+    }
+    static const AccessoryGroup& GroupOf(KorvanProduct& product, const std::string& mainKey) {
+        for (const AccessoryGroup& group : product.accessoryButtons) {
+            if (group.mainProduct && group.mainProduct->GetKey() == mainKey)
+                return group;
+        }
+        ADD_FAILURE() << product.GetObject().name << " has no group of " << mainKey;
+        return product.accessoryButtons.at(0);
+    }
+    // The shown products of that key.
+    static int CountShown(const std::string& key) {
+        return static_cast<int>(
+            std::count_if(Product::all.begin(), Product::all.end(), [&key](Product* product) {
+                auto* furniture = dynamic_cast<KorvanProduct*>(product);
+                return furniture != nullptr && furniture->GetKey() == key &&
+                       furniture->GetObject().IsActiveSelf() &&
+                       !furniture->GetObject().IsDestroyRequested();
+            }));
+    }
+    // Spawns the template of `key` as its menu entry would, and shows the spawned product as the
+    // drag does once it found a place for it.
+    KorvanProduct* SpawnFromMenu(const std::string& key) {
+        auto& spawner = world.CreateObject("Menu entry").AddComponent<KorvanProductSpawner>();
+        spawner.draggable = Template(key).GetComponent<StandardConfigurator::Draggable>();
+        StandardConfigurator::Draggable* taken = spawner.Spawn();
+        if (taken == nullptr)
+            return nullptr;
+        auto* product = dynamic_cast<KorvanProduct*>(taken->product());
+        product->GetObject().SetActive(true);
+        Frames(2);
+        return product;
+    }
+};
+
+TEST_F(CatalogueRoomTest, ThePlinthGroupReplacesTheLegsAndRegroundsTheCabinetUndoably) {
+    ASSERT_TRUE(roomLoaded) << roomLoaded.ToString();
+    KorvanProduct& cabinet = OnWall("nordvik_cabinet_80", 0);
+    ASSERT_EQ(KeyOn(cabinet, kBasePoint), "nordvik_legs_80");
+    KorvanProduct* startLegs = On(cabinet, kBasePoint);
+    EXPECT_NEAR(Lift(cabinet), kLegsHeight, 1e-4f);
+    const AccessoryGroup& legs = GroupOf(cabinet, "nordvik_legs_80");
+    const AccessoryGroup& plinth = GroupOf(cabinet, "nordvik_plinth_80");
+    EXPECT_TRUE(legs.IsApplied()) << "the start legs stand for the legs group";
+    EXPECT_FALSE(plinth.IsApplied());
+    const std::vector<std::string> withLegs{"1280-10 x1"};
+    const std::vector<std::string> withPlinth{"1280-10 x1", "1290-72 x1"};
+    ASSERT_EQ(OrderLines(), withLegs);
+
+    plinth.Attach();
+    EXPECT_EQ(KeyOn(cabinet, kBasePoint), "nordvik_plinth_80");
+    EXPECT_FALSE(startLegs->GetObject().IsActiveSelf());
+    EXPECT_TRUE(plinth.IsApplied());
+    EXPECT_FALSE(legs.IsApplied());
+    EXPECT_NEAR(Lift(cabinet), kPlinthHeight, 1e-4f);
+    EXPECT_EQ(OrderLines(), withPlinth) << "the plinth is charged, no legs are left to include";
+    ASSERT_EQ(RuntimeUndo::undoHistory.size(), 1u);
+
+    RuntimeUndo::Undo();
+    EXPECT_EQ(On(cabinet, kBasePoint), startLegs);
+    EXPECT_TRUE(startLegs->GetObject().IsActiveSelf());
+    EXPECT_NEAR(Lift(cabinet), kLegsHeight, 1e-4f);
+    EXPECT_EQ(OrderLines(), withLegs);
+
+    RuntimeUndo::Redo();
+    EXPECT_EQ(KeyOn(cabinet, kBasePoint), "nordvik_plinth_80");
+    EXPECT_NEAR(Lift(cabinet), kPlinthHeight, 1e-4f);
+    EXPECT_EQ(OrderLines(), withPlinth);
+
+    // Legs chosen again come with the cabinet's price like the start legs.
+    legs.Attach();
+    EXPECT_EQ(KeyOn(cabinet, kBasePoint), "nordvik_legs_80");
+    EXPECT_EQ(CountShown("nordvik_plinth_80"), 0);
+    EXPECT_NEAR(Lift(cabinet), kLegsHeight, 1e-4f);
+    EXPECT_EQ(OrderLines(), withLegs);
+}
+
+TEST_F(CatalogueRoomTest, ACabinetFromTheMenuStandsOnExactlyOneLegSetWithoutAnUndoStep) {
+    Testing::LogCapture log;
+    KorvanProduct* cabinet = SpawnFromMenu("nordvik_cabinet_80");
+    ASSERT_NE(cabinet, nullptr);
+    EXPECT_EQ(KeyOn(*cabinet, kBasePoint), "nordvik_legs_80");
+    EXPECT_EQ(CountShown("nordvik_legs_80"), 1);
+    EXPECT_TRUE(RuntimeUndo::undoHistory.empty()) << "placing is recorded on the drop only";
+    EXPECT_TRUE(log.Warnings().empty() && log.Errors().empty())
+        << Joined(log.Warnings()) << Joined(log.Errors());
+}
+
+TEST_F(CatalogueRoomTest, ThePreparedSetCreatesTheCabinetOnItsLegsWithBothShelves) {
+    Testing::LogCapture log;
+    KorvanProduct* cabinet = SpawnFromMenu("nordvik_cabinet_80_set");
+    ASSERT_NE(cabinet, nullptr);
+    EXPECT_EQ(cabinet->GetKey(), "nordvik_cabinet_80") << "the set's first record leads";
+    EXPECT_EQ(KeyOn(*cabinet, 1), "nordvik_shelf_80");
+    EXPECT_EQ(KeyOn(*cabinet, 2), "nordvik_shelf_80");
+    EXPECT_EQ(KeyOn(*cabinet, kBasePoint), "nordvik_legs_80");
+    EXPECT_EQ(cabinet->GetSupportedProducts(false).size(), 3u);
+    EXPECT_EQ(CountShown("nordvik_legs_80"), 1);
+    EXPECT_EQ(CountShown("nordvik_cabinet_80_set"), 0) << "the set itself is never placed";
+    EXPECT_TRUE(log.Warnings().empty() && log.Errors().empty())
+        << Joined(log.Warnings()) << Joined(log.Errors());
+    // The legs come with the cabinet; the two white shelves are sold as one pair.
+    EXPECT_EQ(OrderLines(), (std::vector<std::string>{"1280-10 x1", "1282-10 x1"}));
+}
+
+// Each gallery document of the seed data, loaded into the room with the catalogue.
+class GalleryDocumentTest : public CatalogueRoomTest,
+                            public ::testing::WithParamInterface<const char*> {
+protected:
+    static std::string ReadText(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // The keys the range's series of that id offers in its categories.
+    static std::set<std::string> SeriesProducts(int seriesID) {
+        const nlohmann::json range =
+            Testing::ReadJsonFile(std::filesystem::path(KORVAN_SERVER_DATA_DIR) / "range.json");
+        std::set<std::string> keys;
+        for (const nlohmann::json& series : range.at("series")) {
+            if (series.at("serieID").get<int>() != seriesID)
+                continue;
+            for (const nlohmann::json& category : series.at("categories")) {
+                for (const nlohmann::json& key : category.at("products"))
+                    keys.insert(key.get<std::string>());
+            }
+        }
+        return keys;
+    }
+    static std::string Describe(const SerializedProduct& record) {
+        std::string finishes;
+        for (const std::string& id : record.materialKeys)
+            finishes += (finishes.empty() ? "" : ",") + id;
+        return record.productKey + " [" + finishes + "] on " +
+               std::to_string(record.suppProductIndex) + "/" + std::to_string(record.suppAttachId) +
+               (record.flipped ? " flipped" : "") + " v" + std::to_string(record.visualToggleIndex);
+    }
+};
+
+TEST_P(GalleryDocumentTest, LoadsWithoutWarningsAndEveryProductStandsWhereTheDocumentSays) {
+    const std::string path = std::string(KORVAN_SERVER_DATA_DIR) + "/scenes/" + GetParam();
+    SerializedScene document;
+    ASSERT_TRUE(SerializedScene::FromJson(ReadText(path), document)) << path;
+    ASSERT_FALSE(document.products.empty());
+    const std::set<std::string> offered = SeriesProducts(document.seriesID);
+    for (const SerializedProduct& record : document.products)
+        EXPECT_EQ(offered.count(record.productKey), 1u)
+            << record.productKey << " is not a product of series " << document.seriesID;
+
+    Testing::LogCapture log;
+    document.UnpackToScene(world);
+    Frames(2);
+    EXPECT_TRUE(log.Warnings().empty() && log.Errors().empty())
+        << Joined(log.Warnings()) << Joined(log.Errors());
+
+    // Saved again, the room gives back the document: every product on its support's point or
+    // at its place on its wall or floor, in its finishes, nothing added and nothing pushed.
+    const SerializedScene saved = SerializedScene::PackFromScene();
+    ASSERT_EQ(saved.products.size(), document.products.size());
+    for (std::size_t i = 0; i < saved.products.size(); ++i) {
+        const SerializedProduct& want = document.products[i];
+        const SerializedProduct& got = saved.products[i];
+        EXPECT_EQ(Describe(got), Describe(want)) << "record " << i;
+        EXPECT_NEAR(got.localPos.x, want.localPos.x, 1e-3f) << "record " << i;
+        EXPECT_NEAR(got.localPos.y, want.localPos.y, 1e-3f) << "record " << i;
+    }
+    EXPECT_EQ(saved.drivers, document.drivers);
+    EXPECT_EQ(saved.faders, document.faders);
+
+    for (Product* product : Product::all) {
+        StandardConfigurator::SurfaceCollider* footprint = product->surfaceCollider();
+        if (footprint == nullptr || !footprint->surface)
+            continue;
+        const Engine::Rect bounds = footprint->surface->ToRect();
+        const Engine::Rect& own = footprint->rect;
+        EXPECT_TRUE(own.xMin() >= bounds.xMin() - 1e-4f && own.xMax() <= bounds.xMax() + 1e-4f &&
+                    own.yMin() >= bounds.yMin() - 1e-4f && own.yMax() <= bounds.yMax() + 1e-4f)
+            << product->GetObject().name << " reaches outside its surface";
+        EXPECT_TRUE(footprint->GetCollisions(false).empty())
+            << product->GetObject().name << " overlaps a neighbour";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, GalleryDocumentTest,
+                         ::testing::Values("nordvik-living.json", "nordvik-hall.json",
+                                           "lunde-study.json"),
+                         [](const ::testing::TestParamInfo<const char*>& document) {
+                             std::string name = document.param;
+                             name = name.substr(0, name.find('.'));
+                             name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+                             return name;
+                         });
+
+}  // namespace

@@ -1,0 +1,142 @@
+#pragma once
+// A world on the demo catalogue (assets/catalogue) with the resource lookup built on it and a
+// dealer that excludes nothing; optionally the room of assets/room too, loaded after the
+// catalogue as the application loads them.
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "camera/CameraTypes.h"
+#include "core/CoreTypes.h"
+#include "core/DraggableSnap.h"
+#include "core/SnapPoint.h"
+#include "furniture/KorvanProduct.h"
+#include "furniture/KorvanSnapPoint.h"
+#include "persistence/ResourceLookup.h"
+#include "platform/reflect/AssetDatabase.h"
+#include "pricing/Kolli.h"
+#include "pricing/KorvanProductOverview.h"
+#include "pricing/PricelistTypes.h"
+#include "server/Dealer.h"
+#include "shell/ShellTypes.h"
+#include "support/LogCapture.h"
+#include "support/TestWorld.h"
+#include "ui/DriverWarning.h"
+#include "ui/UiLayerTypes.h"
+#include "undo/RuntimeUndo.h"
+
+namespace Testing {
+
+inline nlohmann::json ReadJsonFile(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return nlohmann::json::parse(in);
+}
+
+inline std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += "\n  " + line;
+    return text;
+}
+
+class CatalogueScene : public ::testing::Test, public TestWorld {
+protected:
+    explicit CatalogueScene(bool withRoom = false) {
+        StandardConfigurator::RegisterCoreTypes();
+        RegisterResourceLookupTypes();
+        RegisterFurnitureTypes();
+        RegisterPricelistTypes();
+        RegisterUiLayerTypes();
+        loaded = assets.LoadFolder(KORVAN_CATALOGUE_DIR);
+        if (withRoom) {
+            StandardConfigurator::RegisterCameraTypes();
+            RegisterShellTypes();
+            roomLoaded = assets.LoadFolder(std::string(KORVAN_SOURCE_DIR) + "/assets/room");
+            if (const Engine::SceneObject* room = assets.FindTemplate("room"))
+                world.Instantiate(*room);
+        }
+        ResourceLookup::SetSources({&assets, &world});
+        {
+            LogCapture log;
+            ResourceLookup::Initialize();
+            lookupLog = log.Warnings();
+        }
+        Kolli::ForgetAll();
+        StandardConfigurator::RuntimeUndo::ClearHistory(true, true);
+        dealer.data.emplace();
+        dealer.Enable({});
+    }
+    ~CatalogueScene() override {
+        StandardConfigurator::RuntimeUndo::ClearHistory(true, true);
+        Kolli::ForgetAll();
+        ResourceLookup::Reset();
+        DriverWarning::warned = false;
+        KorvanProductOverview::SetFaderCountOffset(0);
+        KorvanProductOverview::SetDriverCountOffset(0);
+    }
+
+    // The furniture product of every template that has one.
+    [[nodiscard]] std::vector<KorvanProduct*> TemplateProducts() const {
+        std::vector<KorvanProduct*> found;
+        for (const std::string& name : assets.GetTemplateNames()) {
+            if (auto* product = assets.FindTemplate(name)->GetComponent<KorvanProduct>())
+                found.push_back(product);
+        }
+        return found;
+    }
+
+    KorvanProduct& Place(KorvanProduct& source) {
+        auto& product = *world.Instantiate(source.GetObject()).GetComponent<KorvanProduct>();
+        product.sourceTemplate = &source;
+        return product;
+    }
+
+    // The template of a resource key; fails the test when there is none.
+    KorvanProduct& Template(const std::string& key) {
+        KorvanProduct* found = nullptr;
+        EXPECT_TRUE(ResourceLookup::TryGetReference(key, found)) << key;
+        return *found;
+    }
+
+    // The point of `holder` numbered `id`, or none.
+    static KorvanSnapPoint* PointNumbered(KorvanProduct& holder, int id) {
+        for (const Engine::Ref<StandardConfigurator::SnapPoint>& each : holder.snapPoints()) {
+            auto* numbered = dynamic_cast<KorvanSnapPoint*>(each.Get());
+            if (numbered != nullptr && numbered->id == id)
+                return numbered;
+        }
+        return nullptr;
+    }
+
+    // Places `part` on the point of `holder` numbered `id`.
+    KorvanProduct& Attach(KorvanProduct& holder, int id, const std::string& part) {
+        KorvanProduct& added = Place(Template(part));
+        KorvanSnapPoint* point = PointNumbered(holder, id);
+        EXPECT_NE(point, nullptr) << holder.GetObject().name << " has no point " << id;
+        EXPECT_TRUE(added.GetComponent<StandardConfigurator::DraggableSnap>()->SetPoint(point));
+        return added;
+    }
+
+    // "item number x count" of every order line, in order.
+    [[nodiscard]] std::vector<std::string> OrderLines() {
+        KorvanProductOverview overview = KorvanProductOverview::OfScene(
+            nullptr, &Template("korvan_led_driver"), &Template("korvan_fader"), nullptr);
+        std::vector<std::string> lines;
+        for (const KorvanProductOverview::Line& line : overview.products)
+            lines.push_back(line->id + " x" + std::to_string(line->count));
+        return lines;
+    }
+
+    Engine::AssetDatabase assets;
+    Dealer dealer;
+    Engine::AssetLoadResult loaded;
+    Engine::AssetLoadResult roomLoaded;
+    std::vector<std::string> lookupLog;
+};
+
+}  // namespace Testing
