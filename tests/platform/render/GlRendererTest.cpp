@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "RenderExpect.h"
 #include "platform/codec/Image.h"
 #include "platform/math/Rotation.h"
 #include "platform/render/Camera.h"
@@ -40,17 +41,8 @@ constexpr Color kWallColor{0.86f, 0.83f, 0.76f, 1};
 constexpr Color kFloorColor{0.55f, 0.42f, 0.30f, 1};
 constexpr Color kBoxColor{0.80f, 0.12f, 0.10f, 1};
 
-struct Rgb {
-    int r = 0;
-    int g = 0;
-    int b = 0;
-};
-
-std::string Describe(const Rgb& c) {
-    std::ostringstream text;
-    text << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-    return text.str();
-}
+using Testing::Describe;
+using Testing::Rgb;
 
 // Hue checks rather than exact values: lighting shades every surface.
 ::testing::AssertionResult IsRed(const Rgb& c) {

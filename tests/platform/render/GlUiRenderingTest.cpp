@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "RenderExpect.h"
 #include "platform/codec/Image.h"
 #include "platform/math/Rotation.h"
 #include "platform/render/Camera.h"
@@ -34,17 +35,8 @@ using Engine::SceneObject;
 constexpr int kWidth = 320;
 constexpr int kHeight = 180;
 
-struct Rgb {
-    int r = 0;
-    int g = 0;
-    int b = 0;
-};
-
-std::string Describe(const Rgb& c) {
-    std::ostringstream text;
-    text << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-    return text.str();
-}
+using Testing::Describe;
+using Testing::Rgb;
 
 ::testing::AssertionResult Near(const Rgb& actual, const Rgb& expected, int tolerance = 3) {
     if (std::abs(actual.r - expected.r) <= tolerance &&

@@ -1,6 +1,6 @@
 #pragma once
-// Approximate comparisons of glm vectors for the rendering tests, with the values in the
-// failure message.
+// Approximate comparisons of glm vectors and read-back pixels for the rendering tests, with the
+// values in the failure message.
 
 #include <gtest/gtest.h>
 
@@ -34,6 +34,19 @@ template <glm::length_t N>
         }
     }
     return ::testing::AssertionSuccess();
+}
+
+// A pixel read back from a picture, 0..255 per channel.
+struct Rgb {
+    int r = 0;
+    int g = 0;
+    int b = 0;
+};
+
+inline std::string Describe(const Rgb& c) {
+    std::ostringstream text;
+    text << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+    return text.str();
 }
 
 }  // namespace Testing
