@@ -1,7 +1,11 @@
 # Warning flags for the project's own targets (never for third-party code).
 function(korvan_set_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
-                                             -Wnon-virtual-dtor -Woverloaded-virtual)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
+                                             -Woverloaded-virtual)
+    # Clang has no -Wshadow=local (only the wider -Wshadow).
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${target} PRIVATE -Wshadow=local)
+    endif()
     # GCC 12 reports impossible overlaps inside std::string concatenation at -O2 (GCC bug
     # 105329); the warning says nothing about our code there.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)

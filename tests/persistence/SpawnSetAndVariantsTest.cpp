@@ -109,7 +109,7 @@ TEST_F(GroupRestoreTest, LoadingAGroupInUseRecreatesTheMembersTheDocumentDidNotH
         scene.UnpackToScene(world);
         Frame();
     };
-    const auto occupantKey = [this](const char* pointName) -> std::string {
+    const auto occupantKey = [](const char* pointName) -> std::string {
         for (StandardConfigurator::Product* product : StandardConfigurator::Product::all) {
             auto* furniture = dynamic_cast<KorvanProduct*>(product);
             if (furniture == nullptr || furniture->GetKey() != "P_GROUP_CABINET")
