@@ -374,6 +374,30 @@ TEST_F(GlContactShadowTest, TheFloorDarkensBesideAnObjectStandingOnIt) {
     EXPECT_EQ(Brightness(At(shaded, kBoxFront)), Brightness(At(plain, kBoxFront)));
 }
 
+TEST_F(GlContactShadowTest, AFloorOfBoardsOnASubfloorTakesTheShadowOnItsTop) {
+    for (MeshRenderer* each : world.FindAll<MeshRenderer>()) {
+        if (each->GetObject().name == "Floor")
+            each->GetObject().SetActive(false);
+    }
+    Add("Subfloor", MeshShape::Box({6, 0.02f, 6}), floorMaterial.get(), {0, -0.05f, 0});
+    Add("Board left", MeshShape::Box({3, 0.04f, 6}), floorMaterial.get(), {-1.5f, -0.02f, 0});
+    Add("Board right", MeshShape::Box({3, 0.04f, 6}), floorMaterial.get(), {1.5f, -0.02f, 0});
+    // Neither the skirting nor a plinth beside the box is part of the floor.
+    Add("Skirting", MeshShape::Box({6, 0.08f, 0.015f}), wallMaterial.get(), {0, 0.04f, 2.49f});
+    Add("Plinth", MeshShape::Box({0.8f, 0.1f, 0.4f}), boxMaterial.get(), {1.6f, 0.05f, 1.5f});
+    renderer->SetContactShadows(false);
+    const Image plain = Shoot();
+    renderer->SetContactShadows(true);
+    const Image shaded = Shoot();
+    EXPECT_LT(Brightness(At(shaded, kBesideBox)) + 30, Brightness(At(plain, kBesideBox)))
+        << Describe(At(shaded, kBesideBox)) << " against " << Describe(At(plain, kBesideBox));
+    EXPECT_EQ(Brightness(At(shaded, kOpenFloor)), Brightness(At(plain, kOpenFloor)))
+        << "the boards cast nothing on each other";
+    // The shadow lies on the boards' top, not higher up the box.
+    const glm::vec3 boxFoot{0, 0.02f, 0.1f};
+    EXPECT_EQ(Brightness(At(shaded, boxFoot)), Brightness(At(plain, boxFoot)));
+}
+
 TEST_F(GlContactShadowTest, NoShadowFromARendererThatCastsNoneOrFromHighAboveTheFloor) {
     renderer->SetContactShadows(false);
     const int plain = Brightness(At(Shoot(), kBesideBox));

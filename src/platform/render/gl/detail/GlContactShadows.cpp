@@ -21,6 +21,11 @@ constexpr float kSpreadPerMetre = 0.6f;
 constexpr float kFadeHeight = 1.2f;
 // Renderers thinner than this vertically are floors and rugs: they receive, they do not cast.
 constexpr float kFlat = 0.01f;
+// A floor may be built of slabs (boards on a subfloor): wide renderers lying wholly within this
+// height (m) above the lowest point in view make the floor, and its top is the ground the
+// shadows lie on. Skirting boards (narrow) and plinths (taller) are not floor.
+constexpr float kFloorDepth = 0.07f;
+constexpr float kSlabWidth = 0.25f;
 // Lifts the shadow off the floor against depth fighting.
 constexpr float kLift = 0.002f;
 
@@ -95,13 +100,24 @@ void GlContactShadows::Draw(const std::vector<MeshRenderer*>& renderers,
     if (renderers.empty()) {
         return;
     }
-    float ground = renderers.front()->GetBounds().Min().y;
+    float lowest = renderers.front()->GetBounds().Min().y;
     for (const MeshRenderer* renderer : renderers) {
-        ground = std::min(ground, renderer->GetBounds().Min().y);
+        lowest = std::min(lowest, renderer->GetBounds().Min().y);
+    }
+    const auto isFloor = [lowest](const Bounds& bounds) {
+        const glm::vec3 size = bounds.Size();
+        return bounds.Max().y <= lowest + kFloorDepth && std::min(size.x, size.z) >= kSlabWidth;
+    };
+    float ground = lowest;
+    for (const MeshRenderer* renderer : renderers) {
+        const Bounds bounds = renderer->GetBounds();
+        if (isFloor(bounds)) {
+            ground = std::max(ground, bounds.Max().y);
+        }
     }
     vertices.clear();
     for (const MeshRenderer* renderer : renderers) {
-        if (renderer->castShadows) {
+        if (renderer->castShadows && !isFloor(renderer->GetBounds())) {
             AddFootprint(*renderer, ground);
         }
     }

@@ -1,8 +1,8 @@
 #pragma once
 // The soft darkening on the floor under furniture, without a shadow map: for each renderer that
-// casts shadows, a blurred dark footprint on the ground plane (the lowest surface the camera
-// sees), fading as the object rises above it. Walls standing on the floor leave a soft line
-// where they meet it. Backend-internal.
+// casts shadows, a blurred dark footprint on the ground plane (the top of the lowest slabs the
+// camera sees: a floor plane, or boards on a subfloor), fading as the object rises above it. Walls
+// standing on the floor leave a soft line where they meet it. Backend-internal.
 
 #include <string>
 #include <vector>
