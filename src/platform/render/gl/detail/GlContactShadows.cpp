@@ -13,6 +13,10 @@ namespace {
 
 // How dark the floor gets right under an object standing on it.
 constexpr float kStrength = 0.55f;
+// Long, thin footprints (walls, skirting boards) leave a lighter line along their base, so a
+// corner where two of them overlap, or a cabinet against a wall, does not go black.
+constexpr float kLineStrength = 0.3f;
+constexpr float kLineAspect = 0.1f;
 // How far (m) the darkening reaches past the footprint for an object on the floor, and how much
 // further it spreads per metre of height.
 constexpr float kSoftness = 0.3f;
@@ -170,7 +174,9 @@ void GlContactShadows::AddFootprint(const MeshRenderer& renderer, float ground) 
     const float halfX = local.extents.x * lengthX;
     const float halfZ = local.extents.z * lengthZ;
     const float softness = kSoftness + kSpreadPerMetre * std::max(height, 0.0f);
-    const float strength = kStrength * (1.0f - std::max(height, 0.0f) / kFadeHeight);
+    const bool line = std::min(halfX, halfZ) < kLineAspect * std::max(halfX, halfZ);
+    const float strength =
+        (line ? kLineStrength : kStrength) * (1.0f - std::max(height, 0.0f) / kFadeHeight);
     const float reachX = halfX + softness;
     const float reachZ = halfZ + softness;
     const glm::vec2 middle(centre.x, centre.z);
