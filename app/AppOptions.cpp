@@ -18,7 +18,8 @@ std::string AppUsage() {
     return "usage: korvan-configurator [options]\n"
            "  (no options)             open the configurator in a window\n"
            "  --headless               run without a display, rendering off-screen\n"
-           "  --script <file>          replay a robot script of input and commands (headless)\n"
+           "  --script <file>          replay a robot script of input and commands (in a window,\n"
+           "                           which then stays open for the user)\n"
            "  --out <dir>              folder for the script's screenshots (default out)\n"
            "  --frames <n>             headless without a script: run n frames and exit\n"
            "  --settings <file>        settings file (default: $KORVAN_SETTINGS_FILE, else\n"
@@ -76,8 +77,10 @@ AppOptionsResult ParseAppOptions(const std::vector<std::string_view>& arguments)
     }
     if (options.help)
         return result;
-    if (!options.headless && (!options.scriptPath.empty() || options.frames > 0 || outGiven)) {
-        result.error = "--script, --frames and --out need --headless";
+    if (!options.headless && options.frames > 0) {
+        result.error = "--frames needs --headless";
+    } else if (options.scriptPath.empty() && outGiven) {
+        result.error = "--out needs --script <file>";
     } else if (options.headless && options.scriptPath.empty() && options.frames == 0) {
         result.error = "--headless needs --script <file> or --frames <n>";
     } else if (!options.scriptPath.empty() && options.frames > 0) {

@@ -9,7 +9,7 @@
 
 struct AppOptions {
     bool headless = false;
-    // A robot script to replay (headless only).
+    // A robot script to replay; in a window the user takes over when it has run.
     std::string scriptPath;
     // Where screenshots of the script go.
     std::string outFolder = "out";

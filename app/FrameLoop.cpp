@@ -9,6 +9,8 @@ FrameLoop::FrameLoop(Engine::World& world_) : world(world_) {}
 void FrameLoop::RunFrame(double deltaSeconds) {
     world.RunFrame(std::clamp(deltaSeconds, 0.0, kMaxFrameTime));
     ++frameCount;
+    if (afterFrame)
+        afterFrame();
 }
 
 void FrameLoop::RunFrames(int count, double deltaSeconds) {
@@ -16,16 +18,13 @@ void FrameLoop::RunFrames(int count, double deltaSeconds) {
         RunFrame(deltaSeconds);
 }
 
-void FrameLoop::RunMeasured(const std::function<bool()>& shouldStop,
-                            const std::function<void()>& afterFrame) {
+void FrameLoop::RunMeasured(const std::function<bool()>& shouldStop) {
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
     // The first frame has no previous one to measure from: count it as one 60 Hz frame.
     double delta = 1.0 / 60.0;
     while (!shouldStop()) {
         RunFrame(delta);
-        if (afterFrame)
-            afterFrame();
         const Clock::time_point now = Clock::now();
         delta = std::chrono::duration<double>(now - last).count();
         last = now;

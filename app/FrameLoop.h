@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <utility>
 
 namespace Engine {
 class World;
@@ -21,14 +22,16 @@ public:
     void RunFrame(double deltaSeconds);
     // `count` frames of `deltaSeconds` each.
     void RunFrames(int count, double deltaSeconds);
-    // Frames with measured lengths until `shouldStop` answers true; `afterFrame` runs after
-    // each (presenting the picture, which waits for the display when it synchronises).
-    void RunMeasured(const std::function<bool()>& shouldStop,
-                     const std::function<void()>& afterFrame);
+    // Frames with measured lengths until `shouldStop` answers true.
+    void RunMeasured(const std::function<bool()>& shouldStop);
+    // Runs after every frame, whoever runs it (a window presents the picture here, which waits
+    // for the display when it synchronises).
+    void SetAfterFrame(std::function<void()> action) { afterFrame = std::move(action); }
 
     [[nodiscard]] long GetFrameCount() const { return frameCount; }
 
 private:
     Engine::World& world;
+    std::function<void()> afterFrame;
     long frameCount = 0;
 };

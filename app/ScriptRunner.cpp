@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <iostream>
 #include <ostream>
 #include <system_error>
 #include <thread>
@@ -250,4 +251,21 @@ void ScriptRunner::DownloadPricelist(const RobotStep& step) {
     if (!failure.empty())
         throw StepError{at + "cannot get the price list" + source + ": " + failure +
                         " (is korvan-server running there? scripts/demo.sh starts one)"};
+}
+
+int ScriptRunner::Report(const Result& result, const std::string& scriptPath, long frameCount) {
+    constexpr const char* kName = "korvan-configurator";
+    for (const std::filesystem::path& picture : result.screenshots)
+        std::cout << kName << ": wrote " << picture.string() << "\n";
+    if (!result) {
+        std::cerr << kName << ": " << result.error << "\n";
+        return 1;
+    }
+    if (result.loggedErrors > 0) {
+        std::cerr << kName << ": " << scriptPath << ": " << result.loggedErrors
+                  << " errors were logged while the script ran (see above)\n";
+        return 1;
+    }
+    std::cout << kName << ": " << scriptPath << " ran " << frameCount << " frames\n";
+    return 0;
 }

@@ -49,6 +49,11 @@ public:
 
     [[nodiscard]] Result Run(const RobotScript& script);
 
+    // Prints what a run wrote and how it ended; the process exit code (0 ran, 1 failed or
+    // logged errors).
+    [[nodiscard]] static int Report(const Result& result, const std::string& scriptPath,
+                                    long frameCount);
+
 private:
     struct StepError {
         std::string message;

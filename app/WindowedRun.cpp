@@ -3,11 +3,13 @@
 #include <iostream>
 
 #include "AppOptions.h"
+#include "AppSession.h"
 #include "AppWorld.h"
 #include "FrameLoop.h"
-#include "platform/input/Input.h"
+#include "RobotScript.h"
+#include "ScriptRunner.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/render/Camera.h"
-#include "platform/render/WorldRendering.h"
 #include "platform/window/Window.h"
 
 namespace {
@@ -26,11 +28,25 @@ void FitCameras(Engine::World& world, const Engine::Window& window) {
 }  // namespace
 
 int RunWindowed(const AppOptions& options) {
+    RobotScriptResult script;
+    if (!options.scriptPath.empty()) {
+        script = ReadRobotScript(options.scriptPath);
+        if (!script) {
+            std::cerr << kName << ": " << script.error << "\n";
+            return 1;
+        }
+    }
     if (!Engine::Window::IsDisplayAvailable()) {
         std::cerr << kName << ": no display to open a window on; run with --headless\n";
         return 1;
     }
-    Engine::Window::OpenResult opened = Engine::Window::Open(Engine::WindowOptions{});
+    Engine::WindowOptions windowOptions;
+    if (script) {
+        // The script's pointer positions are pixels of its screen.
+        windowOptions.width = script.script->screenWidth;
+        windowOptions.height = script.script->screenHeight;
+    }
+    Engine::Window::OpenResult opened = Engine::Window::Open(windowOptions);
     if (!opened) {
         std::cerr << kName << ": cannot open a window: " << opened.error << "\n";
         return 1;
@@ -42,18 +58,26 @@ int RunWindowed(const AppOptions& options) {
     }
     Engine::Window& window = *opened.window;
     Engine::World& world = app.app->GetWorld();
-    Engine::WorldRendering::Of(world).SetRenderer(&window.GetRenderer());
-    Engine::Input::Of(world).SetSource(&window);
-
+    Engine::ScriptedInput scripted;
+    AppSession session(world, window.GetRenderer(), scripted);
     FrameLoop loop(world);
-    FitCameras(world, window);
-    loop.RunMeasured([&window] { return window.ShouldClose(); },
-                     [&] {
-                         window.Present();
-                         FitCameras(world, window);
-                     });
+    loop.SetAfterFrame([&window] { window.Present(); });
 
-    Engine::Input::Of(world).SetSource(nullptr);
-    Engine::WorldRendering::Of(world).SetRenderer(nullptr);
+    if (script) {
+        // The script drives the room first; the user watches it being furnished.
+        ScriptRunner runner(*app.app, scripted, loop, options.outFolder, std::cout);
+        const ScriptRunner::Result result = runner.Run(*script.script);
+        if (const int code = ScriptRunner::Report(result, options.scriptPath, loop.GetFrameCount());
+            code != 0)
+            return code;
+    }
+
+    session.SetInput(window);
+    FitCameras(world, window);
+    loop.SetAfterFrame([&] {
+        window.Present();
+        FitCameras(world, window);
+    });
+    loop.RunMeasured([&window] { return window.ShouldClose(); });
     return 0;
 }

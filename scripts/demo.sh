@@ -42,18 +42,20 @@ for error in reply.get("errors", []):
 '
 echo
 
-# The configurator itself: in a window when there is a display, otherwise the headless robot
-# furnishes the room, writes a screenshot of it and prints its order, priced by the server.
+# The configurator itself: the robot furnishes the room, writes a screenshot of it and prints
+# its order, priced by the server; in a window when there is a display (which then stays open
+# for the user), otherwise headless.
 app=./build/release/app/korvan-configurator
 # Every server address of the settings points at the server started above.
 export KORVAN_SERVER_BASE_ADDRESS="$address" KORVAN_RETAILER_API_ADDRESS="$address"
 export KORVAN_DYNAMIC_VARIABLE_ADDRESS="${address}app/getDynamicVariables.aspx"
 export KORVAN_TEST_DEPLOYMENT_ADDRESS="${address}tool_test/"
-if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && "$app"; then
-    echo "demo: the configurator window was closed"
+mkdir -p out
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] &&
+    "$app" --script scripts/robot/demo.json --out out; then
+    echo "demo: the configurator window was closed; its screenshot is in $(pwd)/out/korvan-room.png"
 else
     [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && echo "demo: no window (see above); running headless"
-    mkdir -p out
     "$app" --headless --script scripts/robot/demo.json --out out
     echo "demo: the furnished room is in $(pwd)/out/korvan-room.png (and out/korvan-room.jpg);"
     echo "demo: its order lines above are priced from country 1's price list on korvan-server"

@@ -18,6 +18,9 @@ TEST(AppOptionsTest, TheHeadlessRobotLineIsRead) {
     EXPECT_EQ(parsed.options.assetsFolder, "a");
     EXPECT_EQ(parsed.options.settingsFile, "s.json");
     EXPECT_FALSE(ParseAppOptions({}).options.headless) << "windowed by default";
+    const AppOptionsResult windowed = ParseAppOptions({"--script", "demo.json", "--out", "shots"});
+    ASSERT_TRUE(windowed) << windowed.error;
+    EXPECT_FALSE(windowed.options.headless) << "a window may run a script before the user";
 }
 
 struct BadLine {
@@ -29,7 +32,8 @@ TEST(AppOptionsTest, UnusableCommandLinesAreRefusedWithTheReason) {
     const BadLine cases[] = {
         {{"--fast"}, "unknown option \"--fast\""},
         {{"--headless", "--script"}, "--script needs a value"},
-        {{"--script", "demo.json"}, "--script, --frames and --out need --headless"},
+        {{"--frames", "2"}, "--frames needs --headless"},
+        {{"--out", "shots"}, "--out needs --script <file>"},
         {{"--headless"}, "--headless needs --script <file> or --frames <n>"},
         {{"--headless", "--frames", "0"},
          "--frames needs a whole number from 1 to 10000000, got \"0\""},
