@@ -18,15 +18,9 @@ constexpr const char* kName = "korvan-configurator";
 }  // namespace
 
 int RunHeadless(const AppOptions& options) {
-    // Check the script before anything is built, so a typo costs no start-up.
     RobotScriptResult script;
-    if (!options.scriptPath.empty()) {
-        script = ReadRobotScript(options.scriptPath);
-        if (!script) {
-            std::cerr << kName << ": " << script.error << "\n";
-            return 1;
-        }
-    }
+    if (!ReadScriptOption(options.scriptPath, script))
+        return 1;
     Engine::GlRenderer::CreateResult renderer = Engine::GlRenderer::Create();
     if (!renderer) {
         std::cerr << kName << ": no headless renderer: " << renderer.error << "\n";

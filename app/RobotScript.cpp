@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <iostream>
 #include <sstream>
 #include <string_view>
 
@@ -311,4 +312,15 @@ RobotScriptResult ReadRobotScript(const std::string& path) {
     std::ostringstream text;
     text << file.rdbuf();
     return ParseRobotScript(text.str(), path);
+}
+
+bool ReadScriptOption(const std::string& path, RobotScriptResult& script) {
+    if (path.empty())
+        return true;
+    script = ReadRobotScript(path);
+    if (!script) {
+        std::cerr << "korvan-configurator: " << script.error << "\n";
+        return false;
+    }
+    return true;
 }

@@ -92,5 +92,9 @@ struct RobotScriptResult {
 
 // Reads and checks a script file; `source` names it in messages.
 [[nodiscard]] RobotScriptResult ReadRobotScript(const std::string& path);
+// The script a command line names, read before anything is built so that a typo costs no
+// start-up: false, with the reason printed, when it cannot be used; none named leaves `script`
+// empty.
+[[nodiscard]] bool ReadScriptOption(const std::string& path, RobotScriptResult& script);
 [[nodiscard]] RobotScriptResult ParseRobotScript(const std::string& text,
                                                  const std::string& source);

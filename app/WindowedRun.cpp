@@ -29,13 +29,8 @@ void FitCameras(Engine::World& world, const Engine::Window& window) {
 
 int RunWindowed(const AppOptions& options) {
     RobotScriptResult script;
-    if (!options.scriptPath.empty()) {
-        script = ReadRobotScript(options.scriptPath);
-        if (!script) {
-            std::cerr << kName << ": " << script.error << "\n";
-            return 1;
-        }
-    }
+    if (!ReadScriptOption(options.scriptPath, script))
+        return 1;
     if (!Engine::Window::IsDisplayAvailable()) {
         std::cerr << kName << ": no display to open a window on; run with --headless\n";
         return 1;
