@@ -50,6 +50,7 @@ const ActionSpec kActions[] = {
     {"spawn", RobotStepKind::Spawn, {}},
     {"screenshot", RobotStepKind::Screenshot, {"size", "quality"}},
     {"order", RobotStepKind::Order, {}},
+    {"quit", RobotStepKind::Quit, {}},
 };
 
 [[nodiscard]] std::string ActionList() {
@@ -200,6 +201,10 @@ void ReadAction(const ActionSpec& action, const Json& step, RobotStep& out) {
             break;
         case RobotStepKind::Order:
             ReadOrder(value, at, out);
+            break;
+        case RobotStepKind::Quit:
+            if (!value.is_boolean() || !value.get<bool>())
+                throw ScriptError{at, "expected true, got " + Engine::JsonKind(value)};
             break;
     }
     if (step.contains("frames") && action.kind != RobotStepKind::Frames)

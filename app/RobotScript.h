@@ -15,7 +15,8 @@
 //
 // "order" prints the scene's order lines priced from the country's price list, downloaded from
 // the configurator server; "drivers" and "faders" set the user's LED driver and fader counts
-// first (left as they are when not given).
+// first (left as they are when not given). { "quit": true } ends the run there: a window closes
+// instead of staying open for the user, and later steps are not run.
 
 #include <optional>
 #include <string>
@@ -40,7 +41,8 @@ enum class RobotStepKind {
     KeyUp,
     Spawn,
     Screenshot,
-    Order
+    Order,
+    Quit
 };
 
 struct RobotStep {

@@ -48,8 +48,13 @@ ScriptRunner::Result ScriptRunner::Run(const RobotScript& script) {
     frameTime = script.FrameTime();
     SetScreen(script);
     try {
-        for (const RobotStep& step : script.steps)
+        for (const RobotStep& step : script.steps) {
+            if (step.kind == RobotStepKind::Quit) {
+                result.quit = true;
+                break;
+            }
             RunStep(step, result);
+        }
         Flush();
     } catch (const StepError& error) {
         result.error = script.source + ": " + error.message;
@@ -140,6 +145,9 @@ void ScriptRunner::RunStep(const RobotStep& step, Result& result) {
             break;
         case RobotStepKind::Order:
             Order(step);
+            break;
+        case RobotStepKind::Quit:
+            // Ends the run before it gets here.
             break;
     }
 }

@@ -34,6 +34,8 @@ public:
         std::vector<std::filesystem::path> screenshots;
         // Errors the application logged while the script ran.
         int loggedErrors = 0;
+        // The script asked to end the run (a window closes instead of staying open).
+        bool quit = false;
 
         explicit operator bool() const { return error.empty(); }
     };

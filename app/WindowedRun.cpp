@@ -62,8 +62,8 @@ int RunWindowed(const AppOptions& options) {
         // The script drives the room first; the user watches it being furnished.
         ScriptRunner runner(*app.app, scripted, loop, options.outFolder, std::cout);
         const ScriptRunner::Result result = runner.Run(*script.script);
-        if (const int code = ScriptRunner::Report(result, options.scriptPath, loop.GetFrameCount());
-            code != 0)
+        const int code = ScriptRunner::Report(result, options.scriptPath, loop.GetFrameCount());
+        if (code != 0 || result.quit)
             return code;
     }
 

@@ -11,6 +11,7 @@ packages=(
     libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libglfw3-dev
     libcpp-httplib-dev libsqlite3-dev
     fonts-dejavu-core
+    xvfb xauth
     curl python3
 )
 

@@ -52,10 +52,14 @@ protected:
     }
 
     // The test's paths hold no quotes, so the shell line stays plain.
-    AppRun RunApp(const std::string& script, const std::string& settings = DefaultSettings()) {
+    // `windowedUnder` runs the app in a window under that command (a virtual display) instead
+    // of headless.
+    AppRun RunApp(const std::string& script, const std::string& settings = DefaultSettings(),
+                  const std::string& windowedUnder = "") {
         const fs::path source(KORVAN_SOURCE_DIR);
+        const std::string mode = windowedUnder.empty() ? " --headless" : "";
         const std::string line =
-            std::string("\"") + KORVAN_APP_BINARY + "\" --headless --script \"" + script +
+            windowedUnder + " \"" + KORVAN_APP_BINARY + "\"" + mode + " --script \"" + script +
             "\" --out \"" + (folder / "out").string() + "\" --assets \"" +
             (source / "assets").string() + "\" --settings \"" + settings + "\" >\"" +
             (folder / "stdout.txt").string() + "\" 2>\"" + (folder / "stderr.txt").string() + "\"";
@@ -263,6 +267,34 @@ TEST_F(RobotRunTest, AnOrderWithoutAReachableServerFailsNamingTheAddress) {
               std::string::npos)
         << run.err;
     EXPECT_EQ(run.out.find("order for country"), std::string::npos) << run.out;
+}
+
+// Frames, a small screenshot, then the end of the run: the screenshot after it is never taken.
+constexpr const char* kQuitScript = R"({ "screen": [640, 360], "steps": [
+    { "frames": 5 }, { "screenshot": "before.png", "size": [320, 180] },
+    { "quit": true }, { "screenshot": "after.png" } ] })";
+
+TEST_F(RobotRunTest, AQuitStepEndsTheRunThere) {
+    const fs::path script = folder / "quit.json";
+    std::ofstream(script) << kQuitScript;
+    const AppRun run = RunApp(script.string());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(fs::exists(folder / "out" / "before.png"));
+    EXPECT_FALSE(fs::exists(folder / "out" / "after.png"));
+}
+
+TEST_F(RobotRunTest, InAWindowTheScriptRunsFirstAndAQuitClosesTheWindow) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no xvfb-run for a virtual display (scripts/deps.sh installs xvfb)";
+    const fs::path script = folder / "quit.json";
+    std::ofstream(script) << kQuitScript;
+    const AppRun run = RunApp(script.string(), DefaultSettings(),
+                              R"(timeout 120 xvfb-run -a -s "-screen 0 800x600x24")");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    const Engine::Image before = Decode(folder / "out" / "before.png");
+    EXPECT_EQ(before.Width(), 320);
+    EXPECT_GT(Share(before, IsOak), 0.15) << "the window's renderer drew the room";
+    EXPECT_FALSE(fs::exists(folder / "out" / "after.png"));
 }
 
 }  // namespace

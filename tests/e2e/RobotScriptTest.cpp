@@ -20,7 +20,8 @@ TEST(RobotScriptTest, ReadsEveryActionWithItsOptionsAndDefaults) {
             { "screenshot": "a/b.jpg", "size": [640, 360], "quality": 80 },
             { "screenshot": "c.png" },
             { "order": { "country": 2, "drivers": 3, "faders": 1 } },
-            { "order": { "country": 1 } } ] })",
+            { "order": { "country": 1 } },
+            { "quit": true } ] })",
                                                     "ok.json");
     ASSERT_TRUE(read) << read.error;
     const RobotScript& script = *read.script;
@@ -28,7 +29,7 @@ TEST(RobotScriptTest, ReadsEveryActionWithItsOptionsAndDefaults) {
     EXPECT_EQ(script.screenWidth, 800);
     EXPECT_EQ(script.screenHeight, 600);
     EXPECT_FLOAT_EQ(script.dpi, 120);
-    ASSERT_EQ(script.steps.size(), 11u);
+    ASSERT_EQ(script.steps.size(), 12u);
 
     EXPECT_EQ(script.steps[0].frames, 4);
     EXPECT_DOUBLE_EQ(script.steps[1].seconds, 0.5);
@@ -60,6 +61,7 @@ TEST(RobotScriptTest, ReadsEveryActionWithItsOptionsAndDefaults) {
     EXPECT_EQ(order.faders, 1);
     EXPECT_EQ(script.steps[10].drivers, -1) << "counts not given are left as they are";
     EXPECT_EQ(script.steps[10].faders, -1);
+    EXPECT_EQ(script.steps[11].kind, RobotStepKind::Quit);
 }
 
 struct BadScript {
@@ -80,7 +82,7 @@ TEST(RobotScriptTest, ABadScriptIsRefusedNamingTheFileAndTheJsonPath) {
          "bad.json: steps[1]: expected an object with one action, got an integer"},
         {R"({ "steps": [ { "jump": 1 } ] })",
          "bad.json: steps[0]: has no action; expected one of frames, wait, pointer, press, "
-         "release, click, move, drag, wheel, key, keyDown, keyUp, spawn, screenshot, order"},
+         "release, click, move, drag, wheel, key, keyDown, keyUp, spawn, screenshot, order, quit"},
         {R"({ "steps": [ { "press": 0, "release": 0 } ] })",
          R"(bad.json: steps[0]: has two actions, "press" and "release"; use one step each)"},
         {R"({ "steps": [ { "frames": 1.5 } ] })",
@@ -105,6 +107,8 @@ TEST(RobotScriptTest, ABadScriptIsRefusedNamingTheFileAndTheJsonPath) {
          R"(bad.json: steps[0].screenshot: "room.bmp" must end in .png, .jpg or .jpeg)"},
         {R"({ "steps": [ { "screenshot": "a.png", "quality": 0 } ] })",
          "bad.json: steps[0].quality: expected a whole number from 1 to 100, got 0"},
+        {R"({ "steps": [ { "quit": false } ] })",
+         "bad.json: steps[0].quit: expected true, got a boolean"},
         {R"({ "steps": [ { "order": 1 } ] })",
          R"(bad.json: steps[0].order: expected an object like {"country": 1}, got an integer)"},
         {R"({ "steps": [ { "order": { "drivers": 1 } } ] })",
