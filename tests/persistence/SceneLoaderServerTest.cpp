@@ -108,8 +108,14 @@ TEST_F(SceneLoaderServerTest, ASavedSceneOpensByItsIdWithTheSameProductsFinishes
     cabinet.ChangeMaterial(&Finish("81"), 0, false);
     cabinet.ChangeMaterial(&Finish("15"), 1, false);
     shelf.ChangeMaterial(&Finish("82"), 0, false);
+    shelf.visualToggles.SetIndex(1);
     dealer.GetSeriesByID(kBoardSeries)->Set();
     const std::string document = SerializedScene::PackFromScene().ToJson();
+    // The shelf names its point by the point's number, and its chosen variant.
+    ASSERT_NE(document.find(R"("suppAttachId":1,"suppAttachIndex":-1,"localPos":{"x":0,"y":0},)"
+                            R"("flipped":true,"visualToggleIndex":1})"),
+              std::string::npos)
+        << document;
 
     const std::string id = Store(document);
     ASSERT_FALSE(id.empty());
