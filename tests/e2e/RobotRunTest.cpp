@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -196,15 +197,27 @@ std::vector<std::vector<std::string>> OrderRows(const std::string& out) {
     return rows;
 }
 
-TEST_F(RobotRunTest, PrintsTheScenesOrderPricedFromTheCountrysSeedPriceList) {
-    Testing::ServerProcessOptions options;
-    options.binary = KORVAN_SERVER_BINARY;
-    options.dataFolder = KORVAN_SERVER_DATA_DIR;
-    Testing::ServerProcess server(options);
-    ASSERT_TRUE(server.IsStarted()) << server.Error();
+// Runs a script against a korvan-server of its own on the seed data.
+class RobotOrderTest : public RobotRunTest {
+protected:
+    void SetUp() override {
+        RobotRunTest::SetUp();
+        options.binary = KORVAN_SERVER_BINARY;
+        options.dataFolder = KORVAN_SERVER_DATA_DIR;
+        server.emplace(options);
+        ASSERT_TRUE(server->IsStarted()) << server->Error();
+    }
 
-    const AppRun run =
-        RunApp(Data("order.json"), SettingsFor(server.BaseAddress(), options.requestSecret));
+    AppRun RunWithServer(const std::string& script) {
+        return RunApp(script, SettingsFor(server->BaseAddress(), options.requestSecret));
+    }
+
+    Testing::ServerProcessOptions options;
+    std::optional<Testing::ServerProcess> server;
+};
+
+TEST_F(RobotOrderTest, PrintsTheScenesOrderPricedFromTheCountrysSeedPriceList) {
+    const AppRun run = RunWithServer(Data("order.json"));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_NE(run.out.find("order for country 2:"), std::string::npos) << run.out;
 
@@ -237,15 +250,8 @@ TEST_F(RobotRunTest, PrintsTheScenesOrderPricedFromTheCountrysSeedPriceList) {
     EXPECT_EQ(rows.back(), (std::vector<std::string>{"total", std::to_string(total)})) << run.out;
 }
 
-TEST_F(RobotRunTest, APreparedSetFromTheMenuIsOrderedAsItsProducts) {
-    Testing::ServerProcessOptions options;
-    options.binary = KORVAN_SERVER_BINARY;
-    options.dataFolder = KORVAN_SERVER_DATA_DIR;
-    Testing::ServerProcess server(options);
-    ASSERT_TRUE(server.IsStarted()) << server.Error();
-
-    const AppRun run =
-        RunApp(Data("set_order.json"), SettingsFor(server.BaseAddress(), options.requestSecret));
+TEST_F(RobotOrderTest, APreparedSetFromTheMenuIsOrderedAsItsProducts) {
+    const AppRun run = RunWithServer(Data("set_order.json"));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<std::vector<std::string>> rows = OrderRows(run.out);
     // The cabinet on its included legs and the pair of shelves, then the total.
