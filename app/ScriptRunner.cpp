@@ -49,7 +49,7 @@ ScriptRunner::Result ScriptRunner::Run(const RobotScript& script) {
     SetScreen(script);
     try {
         for (const RobotStep& step : script.steps) {
-            if (step.kind == RobotStepKind::Quit) {
+            if (step.kind == RobotStepKind::Quit || (stopRequest && stopRequest())) {
                 result.quit = true;
                 break;
             }

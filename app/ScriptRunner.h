@@ -4,9 +4,11 @@
 // screenshots into the output folder, and prints the priced order to its output.
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -51,6 +53,10 @@ public:
 
     [[nodiscard]] Result Run(const RobotScript& script);
 
+    // Asked before every step: true ends the run there as a quit step would (the user closed
+    // the window the script runs in).
+    void SetStopRequest(std::function<bool()> request) { stopRequest = std::move(request); }
+
     // Prints what a run wrote and how it ended; the process exit code (0 ran, 1 failed or
     // logged errors).
     [[nodiscard]] static int Report(const Result& result, const std::string& scriptPath,
@@ -81,4 +87,5 @@ private:
     double frameTime = 1.0 / 60.0;
     glm::vec2 pointer{0, 0};
     StandardConfigurator::ProductSpawner* spawner = nullptr;
+    std::function<bool()> stopRequest;
 };

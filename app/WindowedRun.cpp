@@ -8,6 +8,7 @@
 #include "FrameLoop.h"
 #include "RobotScript.h"
 #include "ScriptRunner.h"
+#include "platform/input/InputState.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Camera.h"
 #include "platform/window/Window.h"
@@ -56,14 +57,21 @@ int RunWindowed(const AppOptions& options) {
     Engine::ScriptedInput scripted;
     AppSession session(world, window.GetRenderer(), scripted);
     FrameLoop loop(world);
-    loop.SetAfterFrame([&window] { window.Present(); });
+    // While the script drives the world, the window's own events are still taken (so it stays
+    // responsive and can be closed) but go nowhere.
+    Engine::InputState ignored;
+    loop.SetAfterFrame([&window, &ignored] {
+        window.Present();
+        window.Poll(ignored, 0);
+    });
 
     if (script) {
         // The script drives the room first; the user watches it being furnished.
         ScriptRunner runner(*app.app, scripted, loop, options.outFolder, std::cout);
+        runner.SetStopRequest([&window] { return window.ShouldClose(); });
         const ScriptRunner::Result result = runner.Run(*script.script);
         const int code = ScriptRunner::Report(result, options.scriptPath, loop.GetFrameCount());
-        if (code != 0 || result.quit)
+        if (code != 0 || result.quit || window.ShouldClose())
             return code;
     }
 
