@@ -76,6 +76,11 @@ void KorvanDraggableSurfaceObject::RecordRelease() {
     }
 }
 
+void KorvanDraggableSurfaceObject::CheckGroundedOf(Product& product) {
+    if (auto* sliding = dynamic_cast<KorvanDraggableSurfaceObject*>(product.draggable()))
+        sliding->CheckGrounded();
+}
+
 void KorvanDraggableSurfaceObject::CheckGrounded() {
     Product* own = product();
     if (own == nullptr)

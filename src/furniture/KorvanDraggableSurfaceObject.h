@@ -20,6 +20,9 @@ public:
     void OnPress(bool isDown) override;
     // Chooses the push from the legs under the product, grounds it and clears any overlap.
     virtual void CheckGrounded();
+    // CheckGrounded() on the product's drag when it is this kind (a product created from a menu
+    // set, a saved scene or the duplicator); other products are left as they are.
+    static void CheckGroundedOf(StandardConfigurator::Product& product);
     // Slides the product to the nearer free place left or right of what it overlaps; stays put
     // when neither side is free.
     void MoveToValidPosition();

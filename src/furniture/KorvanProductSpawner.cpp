@@ -34,8 +34,7 @@ Draggable* KorvanProductSpawner::TakeOverSet(const std::vector<Product*>& spawne
             Engine::Log::Warning("spawnedProducts[" + std::to_string(i) + "] is null", this);
             continue;
         }
-        if (auto* surfaceDrag = dynamic_cast<KorvanDraggableSurfaceObject*>(spawned->draggable()))
-            surfaceDrag->CheckGrounded();
+        KorvanDraggableSurfaceObject::CheckGroundedOf(*spawned);
         if (leader == nullptr)
             leader = spawned;
     }

@@ -28,11 +28,6 @@ DraggableSnap* AttachableSnap(Product& product) {
     return dynamic_cast<KorvanDraggableSnap*>(product.draggable());
 }
 
-void CheckGrounded(Product& product) {
-    if (auto* sliding = dynamic_cast<KorvanDraggableSurfaceObject*>(product.draggable()))
-        sliding->CheckGrounded();
-}
-
 int VisualToggleIndex(Product& product) {
     const auto* furniture = dynamic_cast<const KorvanProduct*>(&product);
     return furniture != nullptr ? furniture->visualToggles.index : 0;

@@ -18,8 +18,6 @@ namespace SceneRecordPlacement {
 // The product's drag behaviour when it is one that loading may attach to a snap point.
 [[nodiscard]] StandardConfigurator::DraggableSnap* AttachableSnap(
     StandardConfigurator::Product& product);
-// Settles a loaded product that slides on surfaces onto what it stands on.
-void CheckGrounded(StandardConfigurator::Product& product);
 
 // The selected visual variant; 0 for a product without any.
 [[nodiscard]] int VisualToggleIndex(StandardConfigurator::Product& product);

@@ -4,6 +4,7 @@
 
 #include "core/Product.h"
 #include "core/Surface.h"
+#include "furniture/KorvanDraggableSurfaceObject.h"
 #include "persistence/IResource.h"
 #include "persistence/ProductRecords.h"
 #include "persistence/SceneRecordPlacement.h"
@@ -80,7 +81,7 @@ void SerializedScene::UnpackToScene(Engine::World& world) const {
             Engine::Log::Message("spawnedProducts[" + std::to_string(j) + "] is null");
             continue;
         }
-        SceneRecordPlacement::CheckGrounded(*product);
+        KorvanDraggableSurfaceObject::CheckGroundedOf(*product);
         SceneRecordPlacement::RestoreAccessoryGroups(*product, world);
     }
     // The fader count is limited by the driver count.

@@ -188,8 +188,7 @@ void Duplicator::Spawn(Side side) {
     Product* copy = created.front();
     if (copy == nullptr)
         return;
-    if (auto* sliding = dynamic_cast<KorvanDraggableSurfaceObject*>(copy->draggable()))
-        sliding->CheckGrounded();
+    KorvanDraggableSurfaceObject::CheckGroundedOf(*copy);
     // A copy is a new set in the room like one dragged from the menu, and undoes as one step.
     StandardConfigurator::RuntimeUndo::Record(
         ProductSetCommand<StandardConfigurator::SpawnCommand>(*copy));
