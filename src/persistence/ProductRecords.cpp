@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "core/DraggableSnap.h"
 #include "core/DraggableSurfaceObject.h"
@@ -10,12 +14,15 @@
 #include "core/Surface.h"
 #include "core/SurfaceCollider.h"
 #include "core/SurfaceType.h"
+#include "furniture/AccessoryGroup.h"
+#include "furniture/KorvanDraggableSnap.h"
 #include "furniture/KorvanMaterial.h"
 #include "furniture/KorvanProduct.h"
+#include "furniture/KorvanSnapPoint.h"
 #include "persistence/IResource.h"
 #include "persistence/ResourceLookup.h"
-#include "persistence/SceneRecordPlacement.h"
 #include "platform/log/Log.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 
 using StandardConfigurator::DraggableSnap;
@@ -29,6 +36,36 @@ namespace ProductRecords {
 namespace {
 
 constexpr const char* kPlacementFailed = "DraggableSnap or SnapPoint is null";
+
+// The number a saved scene names the point by; none for a point of the core kind.
+std::optional<int> SnapPointId(const SnapPoint& point) {
+    if (const auto* numbered = dynamic_cast<const KorvanSnapPoint*>(&point))
+        return static_cast<int>(numbered->id);
+    return std::nullopt;
+}
+
+// A copy of `productTemplate` as loading creates it: the document holds the start products
+// already, so the copy makes none of its own.
+Engine::SceneObject& Recreate(Engine::World& world, Product& productTemplate) {
+    Engine::SceneObject& copy = world.Instantiate(productTemplate.GetObject());
+    if (auto* product = copy.GetComponent<Product>()) {
+        product->spawnWithStartProducts = false;
+        product->sourceTemplate = &productTemplate;
+    }
+    return copy;
+}
+
+// The group is in use when one of its points holds the product that stands for the group.
+bool IsInUse(const AccessoryGroup& group) {
+    for (const SetSnap& setter : group.setters) {
+        DraggableSnap* occupier = setter.point ? setter.point->GetOccupier() : nullptr;
+        Product* part = occupier != nullptr ? occupier->product() : nullptr;
+        if (part != nullptr && group.mainProduct &&
+            part->sourceTemplate.Get() == group.mainProduct.Get())
+            return true;
+    }
+    return false;
+}
 
 int IndexIn(const std::vector<Product*>& all, const Product* product) {
     if (product == nullptr)
@@ -113,7 +150,7 @@ SnapPoint* FindTargetPoint(Product& support, const SerializedProduct& record) {
         for (const Engine::Ref<SnapPoint>& point : points) {
             if (!point)
                 continue;
-            const std::optional<int> id = SceneRecordPlacement::SnapPointId(*point);
+            const std::optional<int> id = SnapPointId(*point);
             if (!id) {
                 Engine::Log::Message("Non-KorvanSnapPoint found in " + support.GetObject().name);
                 continue;
@@ -151,7 +188,7 @@ bool PlaceOnSupport(Product& product, const KorvanProduct& productTemplate,
                     const SerializedProduct& record, const std::vector<Product*>& created) {
     const auto index = static_cast<std::size_t>(record.suppProductIndex);
     Product* support = index < created.size() ? created[index] : nullptr;
-    DraggableSnap* snap = SceneRecordPlacement::AttachableSnap(product);
+    DraggableSnap* snap = dynamic_cast<KorvanDraggableSnap*>(product.draggable());
     if (support != nullptr && snap == nullptr &&
         PlaceOnSupportSurface(product, productTemplate, *support, record))
         return true;
@@ -173,14 +210,16 @@ std::string KeyOf(Product& product) {
 SerializedProduct Serialize(Product& product, const std::vector<Product*>& all) {
     SerializedProduct record;
     record.productKey = KeyOf(product);
-    if (auto* furniture = dynamic_cast<KorvanProduct*>(&product)) {
+    const auto* furniture = dynamic_cast<const KorvanProduct*>(&product);
+    if (furniture != nullptr) {
         for (const Engine::Ref<KorvanMaterial>& finish : furniture->hMaterials)
             record.materialKeys.push_back(finish ? finish->id : std::string());
+        record.visualToggleIndex = furniture->visualToggles.index;
     }
     record.suppProductIndex = IndexIn(all, product.GetSupportProduct());
     if (auto* snap = dynamic_cast<DraggableSnap*>(product.draggable())) {
         if (snap->point) {
-            if (const std::optional<int> id = SceneRecordPlacement::SnapPointId(*snap->point))
+            if (const std::optional<int> id = SnapPointId(*snap->point))
                 record.suppAttachId = *id;
         }
     } else if (auto* sliding = dynamic_cast<DraggableSurfaceObject*>(product.draggable())) {
@@ -188,7 +227,6 @@ SerializedProduct Serialize(Product& product, const std::vector<Product*>& all) 
             record.localPos = {footprint->localPos.x, footprint->localPos.y};
     }
     record.flipped = product.GetTransform().localScale.x < 0;
-    record.visualToggleIndex = SceneRecordPlacement::VisualToggleIndex(product);
     return record;
 }
 
@@ -201,53 +239,86 @@ std::vector<Surface*> ActiveSurfacesOf(Product& product) {
     return active;
 }
 
+std::vector<SerializedProduct> SerializeAll(const std::vector<Product*>& all) {
+    std::vector<SerializedProduct> records;
+    records.reserve(all.size());
+    for (Product* product : all)
+        records.push_back(Serialize(*product, all));
+    return records;
+}
+
 Product* Deserialize(const SerializedProduct& record, const std::vector<Product*>& created,
-                     Engine::World& world, std::vector<Surface*>* surfaces) {
+                     Engine::World& world, std::vector<Surface*>& surfaces) {
     KorvanProduct* productTemplate = ResourceLookup::GetReference<KorvanProduct>(record.productKey);
     if (productTemplate == nullptr) {
         Engine::Log::Warning("No product template found in resources for key " + record.productKey);
         return nullptr;
     }
-    auto* product = world.Instantiate(productTemplate->GetObject()).GetComponent<KorvanProduct>();
-    // The document holds the start products already.
-    product->spawnWithStartProducts = false;
-    product->sourceTemplate = productTemplate;
+    auto* product = Recreate(world, *productTemplate).GetComponent<KorvanProduct>();
     ApplyFinishes(*product, record);
 
     const bool onRoom = record.suppProductIndex < 0;
-    const bool placed =
-        onRoom ? PlaceOnRoom(*product, *productTemplate, record,
-                             surfaces != nullptr ? *surfaces : world.FindAll<Surface>())
-               : PlaceOnSupport(*product, *productTemplate, record, created);
+    const bool placed = onRoom ? PlaceOnRoom(*product, *productTemplate, record, surfaces)
+                               : PlaceOnSupport(*product, *productTemplate, record, created);
     if (!placed && !onRoom) {
         // Hidden at once, so nothing counts or saves it before the destroy is carried out.
         product->GetObject().SetActive(false);
         world.Destroy(product->GetObject());
         return nullptr;
     }
-    if (surfaces != nullptr) {
-        for (Surface* own : ActiveSurfacesOf(*product))
-            surfaces->push_back(own);
-    }
+    for (Surface* own : ActiveSurfacesOf(*product))
+        surfaces.push_back(own);
     if (!placed)
         return nullptr;
 
     glm::vec3& scale = product->GetTransform().localScale;
     scale.x = record.flipped ? -std::fabs(scale.x) : std::fabs(scale.x);
-    SceneRecordPlacement::SetVisualToggleIndex(*product, record.visualToggleIndex);
+    product->visualToggles.SetIndex(record.visualToggleIndex);
     return product;
+}
+
+std::vector<Product*> DeserializeAll(std::span<const SerializedProduct> records,
+                                     Engine::World& world, std::vector<Surface*>& surfaces) {
+    std::vector<Product*> created;
+    created.reserve(records.size());
+    for (const SerializedProduct& record : records) {
+        // A skipped record keeps its place, so the support indices of later ones still match.
+        created.push_back(record.productKey == IResource::kIgnoreKey
+                              ? nullptr
+                              : Deserialize(record, created, world, surfaces));
+    }
+    return created;
+}
+
+void RestoreAccessoryGroups(Product& product, Engine::World& world) {
+    auto* furniture = dynamic_cast<KorvanProduct*>(&product);
+    if (furniture == nullptr)
+        return;
+    // Recreated directly, not through Attach(): loading records nothing for undo.
+    for (const AccessoryGroup& group : furniture->accessoryButtons) {
+        if (!IsInUse(group))
+            continue;
+        for (const SetSnap& setter : group.setters) {
+            if (!setter.point || setter.point->occupied() || !setter.draggable)
+                continue;
+            Product* partTemplate = setter.draggable->product();
+            if (partTemplate == nullptr)
+                continue;
+            Engine::SceneObject& copy = Recreate(world, *partTemplate);
+            auto* drag = copy.GetComponent<DraggableSnap>();
+            if (copy.GetComponent<Product>() == nullptr || drag == nullptr ||
+                !drag->SetPoint(setter.point.Get()))
+                world.Destroy(copy);
+        }
+    }
 }
 
 std::optional<std::vector<Product*>> DeserializeSpawnSet(KorvanProduct& templateProduct,
                                                          Engine::World& world) {
     if (templateProduct.spawnInstead.empty())
         return std::nullopt;
-    std::vector<Product*> created;
-    created.reserve(templateProduct.spawnInstead.size());
     std::vector<Surface*> surfaces = world.FindAll<Surface>();
-    for (const SerializedProduct& record : templateProduct.spawnInstead)
-        created.push_back(Deserialize(record, created, world, &surfaces));
-    return created;
+    return DeserializeAll(templateProduct.spawnInstead, world, surfaces);
 }
 
 }  // namespace ProductRecords

@@ -2,6 +2,7 @@
 // Turns one scene product into its saved record and a record back into a scene product.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,12 +30,26 @@ namespace ProductRecords {
 // product without its support is removed again rather than left unattached in the room.
 // A product that slides on surfaces and names a support is put on the support's surface (a
 // table top) at its saved position.
-// `surfaces`, when given, stands for the active surfaces of the scene: a caller loading many
-// records keeps it up to date (this adds the new product's surfaces), so the scene is not
-// searched once per record.
+// `surfaces` stands for the active surfaces of the scene, in the order a product without support
+// tries them; this adds the new product's own, so the scene is not searched once per record.
 StandardConfigurator::Product* Deserialize(
     const SerializedProduct& record, const std::vector<StandardConfigurator::Product*>& created,
-    Engine::World& world, std::vector<StandardConfigurator::Surface*>* surfaces = nullptr);
+    Engine::World& world, std::vector<StandardConfigurator::Surface*>& surfaces);
+
+// The records of `all`, in its order, with support indices into it.
+[[nodiscard]] std::vector<SerializedProduct> SerializeAll(
+    const std::vector<StandardConfigurator::Product*>& all);
+// Creates the products of `records` in order, each placed against those created before it; an
+// "ignore" record and a record that gives nothing leave an empty entry, so later support
+// indices still match.
+[[nodiscard]] std::vector<StandardConfigurator::Product*> DeserializeAll(
+    std::span<const SerializedProduct> records, Engine::World& world,
+    std::vector<StandardConfigurator::Surface*>& surfaces);
+
+// Fills the free points of every accessory group of `product` that a loaded part shows to be in
+// use (its point holds the product standing for the group): the document stores only the parts
+// the user placed. Nothing is recorded for undo.
+void RestoreAccessoryGroups(StandardConfigurator::Product& product, Engine::World& world);
 
 // The products a template creates in place of itself when spawned from a menu, read from its
 // `spawnInstead` records in order (an entry stays empty where a record gave nothing); none when

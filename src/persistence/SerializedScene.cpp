@@ -1,17 +1,18 @@
 #include "persistence/SerializedScene.h"
 
 #include <algorithm>
+#include <span>
 
 #include "core/Product.h"
 #include "core/Surface.h"
 #include "furniture/KorvanDraggableSurfaceObject.h"
 #include "persistence/IResource.h"
 #include "persistence/ProductRecords.h"
-#include "persistence/SceneRecordPlacement.h"
 #include "platform/codec/JsonRecord.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
+#include "pricing/KorvanProductOverview.h"
 #include "server/DealerData.h"
 
 using StandardConfigurator::Product;
@@ -46,13 +47,11 @@ SerializedScene SerializedScene::PackFromScene() {
         all.push_back(entry.product);
 
     SerializedScene scene;
-    scene.products.reserve(all.size());
-    for (Product* product : all)
-        scene.products.push_back(ProductRecords::Serialize(*product, all));
+    scene.products = ProductRecords::SerializeAll(all);
     const DealerData::Series* current = DealerData::Series::GetCurrent();
     scene.seriesID = current != nullptr ? current->serieID : 0;
-    scene.drivers = SceneRecordPlacement::DriverCount();
-    scene.faders = SceneRecordPlacement::FaderCount();
+    scene.drivers = KorvanProductOverview::driverCountOffset();
+    scene.faders = KorvanProductOverview::faderCountOffset();
     return scene;
 }
 
@@ -64,17 +63,10 @@ void SerializedScene::UnpackToScene(Engine::World& world) const {
                              " are loaded");
         count = kMaximumProducts;
     }
-    std::vector<Product*> created;
-    created.reserve(count);
     std::vector<StandardConfigurator::Surface*> surfaces =
         world.FindAll<StandardConfigurator::Surface>();
-    for (std::size_t i = 0; i < count; ++i) {
-        const SerializedProduct& record = products[i];
-        // A skipped record keeps its place, so the support indices of later ones still match.
-        created.push_back(record.productKey == IResource::kIgnoreKey
-                              ? nullptr
-                              : ProductRecords::Deserialize(record, created, world, &surfaces));
-    }
+    const std::vector<Product*> created = ProductRecords::DeserializeAll(
+        std::span<const SerializedProduct>(products).first(count), world, surfaces);
     for (std::size_t j = 0; j < created.size(); ++j) {
         Product* product = created[j];
         if (product == nullptr) {
@@ -82,11 +74,11 @@ void SerializedScene::UnpackToScene(Engine::World& world) const {
             continue;
         }
         KorvanDraggableSurfaceObject::CheckGroundedOf(*product);
-        SceneRecordPlacement::RestoreAccessoryGroups(*product, world);
+        ProductRecords::RestoreAccessoryGroups(*product, world);
     }
     // The fader count is limited by the driver count.
-    SceneRecordPlacement::SetDriverCount(drivers);
-    SceneRecordPlacement::SetFaderCount(faders);
+    KorvanProductOverview::SetDriverCountOffset(drivers);
+    KorvanProductOverview::SetFaderCountOffset(faders);
 }
 
 std::string SerializedScene::ToJson() const {

@@ -8,7 +8,6 @@
 #include "furniture/KorvanDraggableSurfaceObject.h"
 #include "furniture/KorvanProduct.h"
 #include "furniture/ProductSetCommand.h"
-#include "persistence/IResource.h"
 #include "persistence/ProductRecords.h"
 #include "platform/log/Log.h"
 #include "platform/reflect/FieldVisitor.h"
@@ -151,11 +150,7 @@ std::vector<SerializedProduct> Duplicator::SerializeHierarchy() {
         return {};
     hierarchy.push_back(lastProduct.Get());
     lastProduct->AddSupportedProducts(hierarchy, true);
-    std::vector<SerializedProduct> records;
-    records.reserve(hierarchy.size());
-    for (Product* product : hierarchy)
-        records.push_back(ProductRecords::Serialize(*product, hierarchy));
-    return records;
+    return ProductRecords::SerializeAll(hierarchy);
 }
 
 void Duplicator::Spawn(Side side) {
@@ -177,14 +172,7 @@ void Duplicator::Spawn(Side side) {
     Engine::World& world = *GetWorld();
     std::vector<Surface*> surfaces =
         SurfacesStartingWith(world, *original->surfaceCollider()->surface);
-    std::vector<Product*> created;
-    created.reserve(records.size());
-    for (const SerializedProduct& record : records) {
-        // A skipped record keeps its place, so the support indices of later ones still match.
-        created.push_back(record.productKey == IResource::kIgnoreKey
-                              ? nullptr
-                              : ProductRecords::Deserialize(record, created, world, &surfaces));
-    }
+    const std::vector<Product*> created = ProductRecords::DeserializeAll(records, world, surfaces);
     Product* copy = created.front();
     if (copy == nullptr)
         return;
