@@ -24,6 +24,16 @@ public:
 
     // Every product component that exists, in creation order; deactivated products stay listed.
     static std::vector<Product*> all;
+    // The products of `all` that are a T, in its order.
+    template <class T>
+    [[nodiscard]] static std::vector<T*> AllOf() {
+        std::vector<T*> typed;
+        for (Product* product : all) {
+            if (auto* each = dynamic_cast<T*>(product))
+                typed.push_back(each);
+        }
+        return typed;
+    }
     [[nodiscard]] int GetID() const;
     // An id outside the list is a caller error: logged, and none is returned.
     [[nodiscard]] static Product* GetFromID(int id);

@@ -39,14 +39,7 @@ public:
 
     explicit ProductOverview(const std::vector<T*>& products) { Group(products); }
     // Every T of the registry.
-    ProductOverview() {
-        std::vector<T*> products;
-        for (Product* product : Product::all) {
-            if (auto* typed = dynamic_cast<T*>(product))
-                products.push_back(typed);
-        }
-        Group(products);
-    }
+    ProductOverview() { Group(Product::AllOf<T>()); }
 
     std::vector<ProductGroup> productGroups;
 

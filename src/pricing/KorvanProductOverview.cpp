@@ -47,16 +47,14 @@ KorvanProductOverview::KorvanProductOverview(const GetID& getID, const GetPrice&
                                              KorvanProduct* driver, KorvanProduct* fader,
                                              KorvanProduct* /*doorstop*/,
                                              const Pricelist* pricelist) {
-    Build(AllProducts(), getID, getPrice, getBundleCount, driver, fader, pricelist);
+    Build(StandardConfigurator::Product::AllOf<KorvanProduct>(), getID, getPrice, getBundleCount,
+          driver, fader, pricelist);
 }
 
 std::vector<KorvanProduct*> KorvanProductOverview::PricedSceneProducts() {
     std::vector<KorvanProduct*> list;
-    for (StandardConfigurator::Product* product : StandardConfigurator::Product::all) {
-        if (!product->IsActiveAndEnabled())
-            continue;
-        auto* furniture = dynamic_cast<KorvanProduct*>(product);
-        if (furniture != nullptr && furniture->GetVarenr() != notPriced)
+    for (KorvanProduct* furniture : StandardConfigurator::Product::AllOf<KorvanProduct>()) {
+        if (furniture->IsActiveAndEnabled() && furniture->GetVarenr() != notPriced)
             list.push_back(furniture);
     }
 

@@ -35,7 +35,7 @@ public:
     }
     // Every product of the registry that is a T1.
     ProductOverview(const GetID& getID, const GetPrice& getPrice) {
-        Group(AllProducts(), getID, getPrice);
+        Group(StandardConfigurator::Product::AllOf<T1>(), getID, getPrice);
     }
     virtual ~ProductOverview() = default;
 
@@ -69,14 +69,5 @@ protected:
             byId.emplace(std::move(id), line.get());
             products.push_back(std::move(line));
         }
-    }
-
-    [[nodiscard]] static std::vector<T1*> AllProducts() {
-        std::vector<T1*> list;
-        for (StandardConfigurator::Product* product : StandardConfigurator::Product::all) {
-            if (auto* typed = dynamic_cast<T1*>(product))
-                list.push_back(typed);
-        }
-        return list;
     }
 };
