@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -104,25 +105,27 @@ void GlContactShadows::Draw(const std::vector<MeshRenderer*>& renderers,
     if (renderers.empty()) {
         return;
     }
-    float lowest = renderers.front()->GetBounds().Min().y;
+    // World bounds are derived from the transforms: once per renderer and frame.
+    worldBounds.clear();
+    float lowest = std::numeric_limits<float>::max();
     for (const MeshRenderer* renderer : renderers) {
-        lowest = std::min(lowest, renderer->GetBounds().Min().y);
+        worldBounds.push_back(renderer->GetBounds());
+        lowest = std::min(lowest, worldBounds.back().Min().y);
     }
     const auto isFloor = [lowest](const Bounds& bounds) {
         const glm::vec3 size = bounds.Size();
         return bounds.Max().y <= lowest + kFloorDepth && std::min(size.x, size.z) >= kSlabWidth;
     };
     float ground = lowest;
-    for (const MeshRenderer* renderer : renderers) {
-        const Bounds bounds = renderer->GetBounds();
+    for (const Bounds& bounds : worldBounds) {
         if (isFloor(bounds)) {
             ground = std::max(ground, bounds.Max().y);
         }
     }
     vertices.clear();
-    for (const MeshRenderer* renderer : renderers) {
-        if (renderer->castShadows && !isFloor(renderer->GetBounds())) {
-            AddFootprint(*renderer, ground);
+    for (std::size_t i = 0; i < renderers.size(); ++i) {
+        if (renderers[i]->castShadows && !isFloor(worldBounds[i])) {
+            AddFootprint(*renderers[i], worldBounds[i], ground);
         }
     }
     if (vertices.empty()) {
@@ -145,12 +148,12 @@ void GlContactShadows::Draw(const std::vector<MeshRenderer*>& renderers,
     glBindVertexArray(0);
 }
 
-void GlContactShadows::AddFootprint(const MeshRenderer& renderer, float ground) {
+void GlContactShadows::AddFootprint(const MeshRenderer& renderer, const Bounds& world,
+                                    float ground) {
     const Mesh* mesh = renderer.GetMesh();
     if (mesh == nullptr) {
         return;
     }
-    const Bounds world = renderer.GetBounds();
     const float height = world.Min().y - ground;
     if (world.Size().y < kFlat || height >= kFadeHeight) {
         return;

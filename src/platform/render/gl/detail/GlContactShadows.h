@@ -9,6 +9,7 @@
 
 #include <glm/mat4x4.hpp>
 
+#include "platform/math/Bounds.h"
 #include "platform/render/gl/detail/GlProgram.h"
 #include "platform/render/gl/detail/GlQuadBuffer.h"
 
@@ -35,12 +36,14 @@ private:
         float softness, strength;
     };
 
-    void AddFootprint(const MeshRenderer& renderer, float ground);
+    void AddFootprint(const MeshRenderer& renderer, const Bounds& world, float ground);
 
     GlProgram program;
     GLint viewProjectionAt = -1;
     GlQuadBuffer quads;
     std::vector<Vertex> vertices;
+    // The frame's renderers' world bounds, in their order.
+    std::vector<Bounds> worldBounds;
 };
 
 }  // namespace Engine::GlDetail
