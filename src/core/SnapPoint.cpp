@@ -31,6 +31,11 @@ DraggableSnap* SnapPoint::GetOccupier() const {
     return occupier.Get();
 }
 
+Product* SnapPoint::GetOccupant() const {
+    DraggableSnap* module = GetOccupier();
+    return module != nullptr ? module->product() : nullptr;
+}
+
 void SnapPoint::SetOccupier(DraggableSnap* module) {
     occupier = module;
     for (const Engine::Ref<SnapPointProxy>& proxy : proxies) {

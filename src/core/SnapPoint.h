@@ -44,6 +44,8 @@ public:
     [[nodiscard]] virtual DraggableSnap* GetOccupier() const;
     virtual void SetOccupier(DraggableSnap* module);
     [[nodiscard]] bool occupied() const { return GetOccupier() != nullptr; }
+    // The product whose module holds the point; none while the point is free.
+    [[nodiscard]] Product* GetOccupant() const;
     // Disabled, inactive, `_hidden`, or a proxy occupied or blocked.
     [[nodiscard]] bool Hidden() const;
 

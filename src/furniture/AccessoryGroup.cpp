@@ -45,8 +45,7 @@ public:
 
     // Takes the product on `point` away, with everything resting on it, at once.
     void RemoveOccupant(SnapPoint& point) {
-        DraggableSnap* occupier = point.GetOccupier();
-        if (Product* occupant = occupier != nullptr ? occupier->product() : nullptr)
+        if (Product* occupant = point.GetOccupant())
             Remove(*occupant);
     }
     void Remove(Product& product) {
@@ -132,8 +131,7 @@ bool AccessoryGroup::IsApplied() const {
     for (const SetSnap& setter : setters) {
         if (!setter.point)
             continue;
-        const DraggableSnap* occupier = setter.point->GetOccupier();
-        Product* occupant = occupier != nullptr ? occupier->GetComponent<Product>() : nullptr;
+        Product* occupant = setter.point->GetOccupant();
         Product* source = occupant != nullptr ? occupant->sourceTemplate.Get() : nullptr;
         if (source == nullptr || !setter.draggable || source->draggable() != setter.draggable.Get())
             return false;

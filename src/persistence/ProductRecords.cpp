@@ -58,8 +58,7 @@ Engine::SceneObject& Recreate(Engine::World& world, Product& productTemplate) {
 // The group is in use when one of its points holds the product that stands for the group.
 bool IsInUse(const AccessoryGroup& group) {
     for (const SetSnap& setter : group.setters) {
-        DraggableSnap* occupier = setter.point ? setter.point->GetOccupier() : nullptr;
-        Product* part = occupier != nullptr ? occupier->product() : nullptr;
+        Product* part = setter.point ? setter.point->GetOccupant() : nullptr;
         if (part != nullptr && group.mainProduct &&
             part->sourceTemplate.Get() == group.mainProduct.Get())
             return true;
