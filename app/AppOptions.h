@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+// How the application names itself in front of its messages.
+inline constexpr const char* kAppName = "korvan-configurator";
+
 struct AppOptions {
     bool headless = false;
     // A robot script to replay; in a window the user takes over when it has run.

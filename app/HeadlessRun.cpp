@@ -11,24 +11,18 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/gl/GlRenderer.h"
 
-namespace {
-
-constexpr const char* kName = "korvan-configurator";
-
-}  // namespace
-
 int RunHeadless(const AppOptions& options) {
     RobotScriptResult script;
     if (!ReadScriptOption(options.scriptPath, script))
         return 1;
     Engine::GlRenderer::CreateResult renderer = Engine::GlRenderer::Create();
     if (!renderer) {
-        std::cerr << kName << ": no headless renderer: " << renderer.error << "\n";
+        std::cerr << kAppName << ": no headless renderer: " << renderer.error << "\n";
         return 1;
     }
     AppWorld::CreateResult app = AppWorld::Create(options);
     if (!app) {
-        std::cerr << kName << ": " << app.error << "\n";
+        std::cerr << kAppName << ": " << app.error << "\n";
         return 1;
     }
 
@@ -38,7 +32,7 @@ int RunHeadless(const AppOptions& options) {
     FrameLoop loop(world);
     if (!script) {
         loop.RunFrames(options.frames, 1.0 / 60.0);
-        std::cout << kName << ": ran " << loop.GetFrameCount() << " frames headless\n";
+        std::cout << kAppName << ": ran " << loop.GetFrameCount() << " frames headless\n";
         return 0;
     }
 

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "AppOptions.h"
 #include "platform/codec/JsonKind.h"
 
 namespace {
@@ -324,7 +325,7 @@ bool ReadScriptOption(const std::string& path, RobotScriptResult& script) {
         return true;
     script = ReadRobotScript(path);
     if (!script) {
-        std::cerr << "korvan-configurator: " << script.error << "\n";
+        std::cerr << kAppName << ": " << script.error << "\n";
         return false;
     }
     return true;

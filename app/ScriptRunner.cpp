@@ -9,6 +9,7 @@
 #include <thread>
 #include <utility>
 
+#include "AppOptions.h"
 #include "AppWorld.h"
 #include "FrameLoop.h"
 #include "OrderReport.h"
@@ -156,8 +157,6 @@ void ScriptRunner::Spawn(const RobotStep& step) {
     const std::string at = step.path + ".spawn: ";
     const Engine::SceneObject* source = app.GetAssets().FindTemplate(step.text);
     if (source == nullptr) {
-        if (!ResourceLookup::Initialized())
-            ResourceLookup::Initialize();
         Engine::Component* found = nullptr;
         if (ResourceLookup::TryGetReference(step.text, found))
             source = &found->GetObject();
@@ -262,18 +261,17 @@ void ScriptRunner::DownloadPricelist(const RobotStep& step) {
 }
 
 int ScriptRunner::Report(const Result& result, const std::string& scriptPath, long frameCount) {
-    constexpr const char* kName = "korvan-configurator";
     for (const std::filesystem::path& picture : result.screenshots)
-        std::cout << kName << ": wrote " << picture.string() << "\n";
+        std::cout << kAppName << ": wrote " << picture.string() << "\n";
     if (!result) {
-        std::cerr << kName << ": " << result.error << "\n";
+        std::cerr << kAppName << ": " << result.error << "\n";
         return 1;
     }
     if (result.loggedErrors > 0) {
-        std::cerr << kName << ": " << scriptPath << ": " << result.loggedErrors
+        std::cerr << kAppName << ": " << scriptPath << ": " << result.loggedErrors
                   << " errors were logged while the script ran (see above)\n";
         return 1;
     }
-    std::cout << kName << ": " << scriptPath << " ran " << frameCount << " frames\n";
+    std::cout << kAppName << ": " << scriptPath << " ran " << frameCount << " frames\n";
     return 0;
 }

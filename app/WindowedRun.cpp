@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr const char* kName = "korvan-configurator";
-
 // The cameras that draw onto the window follow its drawable size.
 void FitCameras(Engine::World& world, const Engine::Window& window) {
     const glm::ivec2 size = window.GetFramebufferSize();
@@ -33,7 +31,7 @@ int RunWindowed(const AppOptions& options) {
     if (!ReadScriptOption(options.scriptPath, script))
         return 1;
     if (!Engine::Window::IsDisplayAvailable()) {
-        std::cerr << kName << ": no display to open a window on; run with --headless\n";
+        std::cerr << kAppName << ": no display to open a window on; run with --headless\n";
         return 1;
     }
     Engine::WindowOptions windowOptions;
@@ -44,12 +42,12 @@ int RunWindowed(const AppOptions& options) {
     }
     Engine::Window::OpenResult opened = Engine::Window::Open(windowOptions);
     if (!opened) {
-        std::cerr << kName << ": cannot open a window: " << opened.error << "\n";
+        std::cerr << kAppName << ": cannot open a window: " << opened.error << "\n";
         return 1;
     }
     AppWorld::CreateResult app = AppWorld::Create(options);
     if (!app) {
-        std::cerr << kName << ": " << app.error << "\n";
+        std::cerr << kAppName << ": " << app.error << "\n";
         return 1;
     }
     Engine::Window& window = *opened.window;

@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     const AppOptionsResult parsed = ParseAppOptions(arguments);
     if (!parsed) {
-        std::cerr << "korvan-configurator: " << parsed.error << "\n" << AppUsage();
+        std::cerr << kAppName << ": " << parsed.error << "\n" << AppUsage();
         return 2;
     }
     if (parsed.options.help) {
