@@ -62,14 +62,7 @@ PercentDecodeResult FormEncoding::PercentDecode(std::string_view text) {
 
 FormParseResult FormEncoding::ParseUrlEncoded(std::string_view body) {
     FormFields fields;
-    std::size_t start = 0;
-    while (start <= body.size()) {
-        std::size_t end = body.find('&', start);
-        if (end == std::string_view::npos) {
-            end = body.size();
-        }
-        const std::string_view pair = body.substr(start, end - start);
-        start = end + 1;
+    for (const std::string_view pair : Engine::SplitText(body, '&')) {
         if (pair.empty()) {
             continue;
         }

@@ -1,6 +1,9 @@
 #include "furniture/KorvanMaterial.h"
 
+#include <string_view>
+
 #include "persistence/ResourceLookup.h"
+#include "platform/codec/AsciiText.h"
 #include "platform/log/Log.h"
 #include "platform/reflect/FieldVisitor.h"
 #include "platform/ui/Label.h"
@@ -40,14 +43,9 @@ KorvanMaterial* KorvanMaterial::GetFromID(const std::string& finishId) {
 std::vector<std::string> KorvanMaterial::GetNames() const {
     const std::string text = displayName.Value();
     std::vector<std::string> names;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('|', start);
-        if (end == std::string::npos)
-            end = text.size();
-        if (end > start)
-            names.push_back(text.substr(start, end - start));
-        start = end + 1;
+    for (std::string_view name : Engine::SplitText(text, '|')) {
+        if (!name.empty())
+            names.emplace_back(name);
     }
     return names;
 }

@@ -22,18 +22,6 @@ Ostrum::ServerUtilities::PageIds& PageIdsOf(const Engine::Component& component) 
     return Ostrum::ServerUtilities::ServerSession::Of(*component.GetWorld()).pageIds;
 }
 
-// Every piece between separators, empty ones included.
-std::vector<std::string_view> SplitAll(std::string_view text, char separator) {
-    std::vector<std::string_view> pieces;
-    for (;;) {
-        const std::size_t at = text.find(separator);
-        pieces.push_back(text.substr(0, at));
-        if (at == std::string_view::npos)
-            return pieces;
-        text.remove_prefix(at + 1);
-    }
-}
-
 }  // namespace
 
 void ExternalSceneIDLoader::VisitFields(Engine::FieldVisitor& visitor) {
@@ -68,10 +56,10 @@ void ExternalSceneIDLoader::LoadFromWeb(std::function<void()> finished) {
 void ExternalSceneIDLoader::GetAttributes(const std::string& param) {
     Engine::Log::Message("Attributes received: " + param);
     Ostrum::ServerUtilities::PageIds& ids = PageIdsOf(*this);
-    for (std::string_view piece : SplitAll(param, '&')) {
+    for (std::string_view piece : Engine::SplitText(param, '&')) {
         if (piece.empty())
             continue;
-        const std::vector<std::string_view> parts = SplitAll(piece, '=');
+        const std::vector<std::string_view> parts = Engine::SplitText(piece, '=');
         if (parts.size() != 2) {
             Engine::Log::Warning("Can't parse param " + std::string(piece), this);
             continue;

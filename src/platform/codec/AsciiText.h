@@ -1,10 +1,11 @@
 #pragma once
-// Small ASCII-only text helpers shared by parsers and identity checks: hexadecimal digits and
+// Small ASCII-only text helpers shared by parsers and identity checks: hexadecimal digits,
 // case-insensitive comparison (identities and keywords are ASCII; other characters compare as
-// they are).
+// they are) and splitting at a separator.
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 
@@ -38,6 +39,20 @@ namespace Engine {
             return false;
     }
     return true;
+}
+
+// Every piece of `text` between separators, in order, empty ones included ("a||b" gives "a",
+// "" and "b"; an empty text gives one empty piece). The pieces view `text`.
+[[nodiscard]] inline std::vector<std::string_view> SplitText(std::string_view text,
+                                                             char separator) {
+    std::vector<std::string_view> pieces;
+    for (;;) {
+        const std::size_t at = text.find(separator);
+        pieces.push_back(text.substr(0, at));
+        if (at == std::string_view::npos)
+            return pieces;
+        text.remove_prefix(at + 1);
+    }
 }
 
 }  // namespace Engine

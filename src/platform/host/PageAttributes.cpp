@@ -31,10 +31,7 @@ PageAttributes PageAttributes::Parse(std::string_view text) {
     if (!text.empty() && text.front() == '?') {
         text.remove_prefix(1);
     }
-    while (!text.empty()) {
-        const std::size_t end = text.find('&');
-        const std::string_view part = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    for (const std::string_view part : SplitText(text, '&')) {
         if (part.empty()) {
             continue;
         }
