@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/reflect/AssetDatabase.h"
+#include "platform/authored/AssetDatabase.h"
 #include "platform/scene/World.h"
 #include "server/Dealer.h"
 

@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "AppOptions.h"
-#include "platform/codec/JsonKind.h"
+#include "platform/json/JsonKind.h"
 
 namespace {
 

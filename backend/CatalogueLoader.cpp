@@ -1,6 +1,6 @@
 #include "backend/CatalogueLoader.h"
 
-#include "platform/codec/JsonKind.h"
+#include "platform/json/JsonKind.h"
 
 #include <cctype>
 #include <set>

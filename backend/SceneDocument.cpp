@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/codec/JsonKind.h"
+#include "platform/json/JsonKind.h"
 
 namespace KorvanServer {
 namespace {

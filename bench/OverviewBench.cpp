@@ -9,11 +9,11 @@
 
 #include "core/CoreTypes.h"
 #include "core/DraggableSnap.h"
+#include "core/ResourceLookup.h"
 #include "core/SnapPoint.h"
 #include "furniture/KorvanProduct.h"
-#include "persistence/ResourceLookup.h"
+#include "platform/authored/AssetDatabase.h"
 #include "platform/log/Log.h"
-#include "platform/reflect/AssetDatabase.h"
 #include "platform/scene/World.h"
 #include "pricing/Kolli.h"
 #include "pricing/KorvanProductOverview.h"

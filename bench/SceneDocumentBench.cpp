@@ -7,17 +7,17 @@
 
 #include "core/CoreTypes.h"
 #include "core/DraggableSnap.h"
+#include "core/ResourceLookup.h"
 #include "core/SnapPoint.h"
 #include "core/Surface.h"
 #include "core/SurfaceCollider.h"
 #include "core/SurfaceType.h"
 #include "furniture/KorvanProduct.h"
 #include "persistence/ExternalSceneIDLoader.h"
-#include "persistence/ResourceLookup.h"
 #include "persistence/SceneLoader.h"
 #include "persistence/SerializedScene.h"
+#include "platform/authored/AssetDatabase.h"
 #include "platform/log/Log.h"
-#include "platform/reflect/AssetDatabase.h"
 #include "platform/scene/World.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "backend/detail/DataFile.h"
 
-#include "platform/codec/JsonKind.h"
+#include "platform/json/JsonKind.h"
 
 #include <climits>
 #include <fstream>

@@ -12,8 +12,8 @@
 
 #include "camera/CameraTypes.h"
 #include "platform/math/Bounds.h"
+#include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 #include "platform/tasks/TaskScheduler.h"
 
 namespace Engine {

@@ -4,8 +4,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 #include "platform/ui/UiPointerHandler.h"
 
 namespace StandardConfigurator {

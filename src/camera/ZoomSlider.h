@@ -2,8 +2,8 @@
 // Shows the orbit camera's distance on a slider between its zoom limits, and sets the distance
 // when the user moves the slider.
 
+#include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 #include "platform/ui/Slider.h"
 
 namespace StandardConfigurator {

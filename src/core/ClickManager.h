@@ -8,9 +8,9 @@
 
 #include "core/Fwd.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
-#include "platform/scene/Ref.h"
 
 namespace StandardConfigurator {
 

@@ -1,5 +1,6 @@
 #include "core/CoreTypes.h"
 
+#include "platform/PlatformTypes.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace StandardConfigurator {

@@ -4,8 +4,8 @@
 
 #include "core/Fwd.h"
 #include "core/IClickable.h"
+#include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 #include "platform/ui/DragScrollView.h"
 #include "platform/ui/UiPointerHandler.h"
 

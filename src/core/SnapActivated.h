@@ -5,8 +5,8 @@
 
 #include "core/Fwd.h"
 #include "core/SnapOccupancyWatch.h"
+#include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 
 class SnapActivated : public Engine::Component {
     KORVAN_OBJECT(SnapActivated, Engine::Component)

@@ -8,8 +8,8 @@
 
 #include "core/Fwd.h"
 #include "core/SnapOccupancyWatch.h"
+#include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 
 class SnapActivatedOffset : public Engine::Component {
     KORVAN_OBJECT(SnapActivatedOffset, Engine::Component)

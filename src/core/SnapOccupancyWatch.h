@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/Fwd.h"
-#include "platform/scene/Ref.h"
+#include "platform/reflect/Ref.h"
 
 namespace StandardConfigurator {
 

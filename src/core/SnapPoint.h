@@ -8,9 +8,9 @@
 // The allowed-product list visits references to products, which needs the complete type.
 #include "core/Product.h"
 #include "core/TypedVariable.h"
+#include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
-#include "platform/scene/Ref.h"
 
 namespace StandardConfigurator {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/Fwd.h"
+#include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 
 namespace StandardConfigurator {
 

@@ -12,8 +12,8 @@
 #include "platform/math/Plane.h"
 #include "platform/math/Ray.h"
 #include "platform/math/Rect.h"
+#include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 
 namespace StandardConfigurator {
 

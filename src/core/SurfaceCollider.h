@@ -8,8 +8,8 @@
 
 #include "core/Fwd.h"
 #include "platform/math/Rect.h"
+#include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 
 namespace StandardConfigurator {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/Fwd.h"
+#include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 
 class TableSurfaceStretcher : public Engine::Component {
     KORVAN_OBJECT(TableSurfaceStretcher, Engine::Component)

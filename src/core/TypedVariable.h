@@ -6,7 +6,7 @@
 
 #include "platform/reflect/Asset.h"
 #include "platform/reflect/FieldVisitor.h"
-#include "platform/scene/Ref.h"
+#include "platform/reflect/Ref.h"
 
 namespace StandardConfigurator {
 

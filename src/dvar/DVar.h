@@ -8,8 +8,8 @@
 #include "dvar/DVarData.h"
 #include "dvar/DVarType.h"
 #include "platform/math/Color.h"
+#include "platform/reflect/Ref.h"
 #include "platform/scene/Event.h"
-#include "platform/scene/Ref.h"
 
 class DVarContainer;
 

@@ -2,8 +2,8 @@
 // Colours a widget with a dynamic variable; a missing or unreadable value keeps its colour.
 
 #include "dvar/DVarBinding.h"
+#include "platform/reflect/Ref.h"
 #include "platform/scene/AuthoredEvent.h"
-#include "platform/scene/Ref.h"
 
 namespace Engine {
 class Widget;

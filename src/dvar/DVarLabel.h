@@ -2,8 +2,8 @@
 // Shows a dynamic variable as the text of a label; a missing variable leaves the authored text.
 
 #include "dvar/DVarBinding.h"
+#include "platform/reflect/Ref.h"
 #include "platform/scene/AuthoredEvent.h"
-#include "platform/scene/Ref.h"
 
 namespace Engine {
 class Label;

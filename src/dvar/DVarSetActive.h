@@ -3,7 +3,7 @@
 // its state. A binding that switches its own object off still follows new data.
 
 #include "dvar/DVarBinding.h"
-#include "platform/scene/Ref.h"
+#include "platform/reflect/Ref.h"
 #include "platform/scene/SceneObject.h"
 
 class DVarSetActive final : public DVarBinding {

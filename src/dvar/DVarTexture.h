@@ -7,8 +7,8 @@
 
 #include "dvar/DVarBinding.h"
 #include "dvar/DVarTextureScaleMode.h"
+#include "platform/reflect/Ref.h"
 #include "platform/scene/AuthoredEvent.h"
-#include "platform/scene/Ref.h"
 
 namespace Engine {
 class Picture;

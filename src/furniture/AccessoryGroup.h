@@ -7,7 +7,7 @@
 
 #include "core/Fwd.h"
 #include "platform/reflect/FieldVisitor.h"
-#include "platform/scene/Ref.h"
+#include "platform/reflect/Ref.h"
 
 class KorvanProduct;
 

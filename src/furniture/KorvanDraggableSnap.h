@@ -4,8 +4,8 @@
 // drop ends as a recorded move or creation, a return to the old place, or a removal.
 
 #include "core/DraggableSnap.h"
+#include "platform/reflect/Ref.h"
 #include "platform/scene/Event.h"
-#include "platform/scene/Ref.h"
 
 class KorvanDraggableSnap : public StandardConfigurator::DraggableSnap {
     KORVAN_OBJECT(KorvanDraggableSnap, StandardConfigurator::DraggableSnap)

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "persistence/ResourceLookup.h"
+#include "core/ResourceLookup.h"
 #include "platform/codec/AsciiText.h"
 #include "platform/log/Log.h"
 #include "platform/reflect/FieldVisitor.h"

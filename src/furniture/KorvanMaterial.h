@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "core/IResource.h"
 #include "dvar/DVarString.h"
-#include "persistence/IResource.h"
 #include "platform/math/Color.h"
 #include "platform/reflect/Asset.h"
+#include "platform/reflect/Ref.h"
 #include "platform/render/Material.h"
-#include "platform/scene/Ref.h"
 
 namespace Engine {
 class Label;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/IResource.h"
 #include "core/Product.h"
 #include "dvar/DVarString.h"
 #include "furniture/AccessoryGroup.h"
@@ -16,7 +17,6 @@
 #include "furniture/SerializedProduct.h"
 #include "furniture/SpriteReference.h"
 #include "furniture/VisualToggle.h"
-#include "persistence/IResource.h"
 #include "platform/reflect/EnumTable.h"
 
 class ProductMaterialInfo;

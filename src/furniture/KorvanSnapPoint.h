@@ -8,7 +8,7 @@
 #include "core/SnapPoint.h"
 #include "furniture/KorvanIDAttribute.h"
 #include "platform/reflect/EnumTable.h"
-#include "platform/scene/Ref.h"
+#include "platform/reflect/Ref.h"
 
 class KorvanMaterial;
 class KorvanProduct;

@@ -4,7 +4,7 @@
 
 #include "furniture/KorvanMaterial.h"
 #include "platform/reflect/FieldVisitor.h"
-#include "platform/scene/Ref.h"
+#include "platform/reflect/Ref.h"
 
 struct MaterialReroute {
     Engine::Ref<KorvanMaterial> src;

@@ -1,9 +1,9 @@
 #pragma once
 // Sets the first shared material of one renderer; meant to be bound to events in authored data.
 
+#include "platform/reflect/Ref.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 
 class MaterialSetter : public Engine::Component {
     KORVAN_OBJECT(MaterialSetter, Engine::Component)

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "furniture/KorvanProduct.h"
+#include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 
 class NonSceneProducts : public Engine::Component {
     KORVAN_OBJECT(NonSceneProducts, Engine::Component)

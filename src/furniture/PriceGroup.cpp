@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "core/ResourceLookup.h"
 #include "furniture/KorvanMaterial.h"
-#include "persistence/ResourceLookup.h"
 #include "server/Dealer.h"
 
 namespace {

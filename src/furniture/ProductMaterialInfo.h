@@ -7,10 +7,10 @@
 #include "dvar/DVarString.h"
 #include "furniture/KorvanMaterial.h"
 #include "furniture/PriceGroup.h"
+#include "platform/reflect/Ref.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 
 class ProductMaterialInfo : public Engine::Component {
     KORVAN_OBJECT(ProductMaterialInfo, Engine::Component)

@@ -2,9 +2,9 @@
 // Gives the renderer on the same object an ambient-occlusion texture through its property
 // block, leaving the shared materials untouched.
 
+#include "platform/reflect/Ref.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 
 class SetAOMap : public Engine::Component {
     KORVAN_OBJECT(SetAOMap, Engine::Component)

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/reflect/FieldVisitor.h"
-#include "platform/scene/Ref.h"
+#include "platform/reflect/Ref.h"
 #include "platform/ui/Atlas.h"
 
 struct SpriteReference {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "furniture/KorvanDraggableSurfaceObject.h"
-#include "platform/scene/Ref.h"
+#include "platform/reflect/Ref.h"
 
 class KorvanProduct;
 

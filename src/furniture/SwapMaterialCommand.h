@@ -3,7 +3,7 @@
 // finish back, redo the new one, each spreading as a user's choice does.
 
 #include "furniture/KorvanMaterial.h"
-#include "platform/scene/Ref.h"
+#include "platform/reflect/Ref.h"
 #include "undo/Command.h"
 
 class KorvanProduct;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/reflect/FieldVisitor.h"
-#include "platform/scene/Ref.h"
+#include "platform/reflect/Ref.h"
 #include "platform/scene/SceneObject.h"
 
 struct VisualToggle {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "dvar/DVarString.h"
+#include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 
 namespace Engine {
 class Label;

@@ -9,7 +9,9 @@
 
 #include "core/DraggableSnap.h"
 #include "core/DraggableSurfaceObject.h"
+#include "core/IResource.h"
 #include "core/Product.h"
+#include "core/ResourceLookup.h"
 #include "core/SnapPoint.h"
 #include "core/Surface.h"
 #include "core/SurfaceCollider.h"
@@ -19,8 +21,6 @@
 #include "furniture/KorvanMaterial.h"
 #include "furniture/KorvanProduct.h"
 #include "furniture/KorvanSnapPoint.h"
-#include "persistence/IResource.h"
-#include "persistence/ResourceLookup.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <span>
 
+#include "core/IResource.h"
 #include "core/Product.h"
 #include "core/Surface.h"
 #include "furniture/KorvanDraggableSurfaceObject.h"
-#include "persistence/IResource.h"
 #include "persistence/ProductRecords.h"
-#include "platform/codec/JsonRecord.h"
+#include "platform/json/JsonRecord.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"

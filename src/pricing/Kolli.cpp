@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "persistence/ResourceLookup.h"
+#include "core/ResourceLookup.h"
 #include "platform/log/Log.h"
 #include "platform/reflect/FieldVisitor.h"
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/IResource.h"
 #include "furniture/SpriteReference.h"
-#include "persistence/IResource.h"
 #include "platform/codec/Regex.h"
 #include "platform/reflect/Asset.h"
-#include "platform/scene/Ref.h"
+#include "platform/reflect/Ref.h"
 
 class Kolli : public Engine::Asset, public IResource {
     KORVAN_OBJECT(Kolli, Engine::Asset)

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/scene/Ref.h"
+#include "platform/reflect/Ref.h"
 #include "server/DealerData.h"
 #include "server/DealerIdentities.h"
 #include "server/ServerDataObjectOf.h"

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/codec/JsonRecord.h"
+#include "platform/json/JsonRecord.h"
 #include "platform/log/Log.h"
-#include "platform/scene/Ref.h"
+#include "platform/reflect/Ref.h"
 #include "platform/tasks/Task.h"
 #include "platform/tasks/TaskScheduler.h"
 #include "server/RequestHandlers.h"

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
-#include "platform/scene/Ref.h"
 #include "server/ServerDataObject.h"
 
 class ServerDataDownloader final : public Engine::Component {

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/scene/Ref.h"
+#include "platform/reflect/Ref.h"
 #include "server/Extensions.h"
 #include "server/ServerDataObject.h"
 #include "server/ServerSession.h"

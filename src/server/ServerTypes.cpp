@@ -1,7 +1,6 @@
 #include "server/ServerTypes.h"
 
 #include "platform/reflect/TypeRegistry.h"
-#include "server/Countries.h"
 #include "server/Dealer.h"
 #include "server/Gallery.h"
 #include "server/Languages.h"
@@ -12,7 +11,6 @@
 void RegisterServerTypes() {
     Engine::TypeRegistry& registry = Engine::TypeRegistry::Instance();
     registry.Register<ServerDataObject>();
-    registry.Register<Countries>();
     registry.Register<Dealer>();
     registry.Register<Gallery>();
     registry.Register<Languages>();

@@ -14,8 +14,8 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/reflect/Object.h"
 #include "platform/reflect/TypeInfo.h"
-#include "platform/scene/Object.h"
 #include "shell/CodeModule.h"
 
 // The classes a scan yields, found one at a time while iterating, module after module.

@@ -5,9 +5,9 @@
 
 #include <string_view>
 
+#include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
-#include "platform/scene/Ref.h"
 
 class GameEvent;
 

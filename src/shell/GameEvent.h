@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/reflect/Asset.h"
-#include "platform/scene/Ref.h"
+#include "platform/reflect/Ref.h"
 
 class GameEventListener;
 

@@ -1,9 +1,9 @@
 #pragma once
 // Listens to a GameEvent while enabled and answers it with handlers bound in the layout.
 
+#include "platform/reflect/Ref.h"
 #include "platform/scene/AuthoredEvent.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 
 class GameEvent;
 

@@ -10,7 +10,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/reflect/FieldVisitor.h"
-#include "platform/scene/Ref.h"
+#include "platform/reflect/Ref.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 

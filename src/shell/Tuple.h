@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/scene/Ref.h"
+#include "platform/reflect/Ref.h"
 
 namespace ShellDetail {
 

@@ -8,8 +8,8 @@
 
 #include "furniture/SerializedProduct.h"
 #include "platform/math/Rect.h"
+#include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 
 namespace Engine {
 class Button;

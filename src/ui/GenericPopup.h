@@ -10,8 +10,8 @@
 #include <string>
 
 #include "furniture/MessagePopup.h"
+#include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 
 namespace Engine {
 class AnimationPlayer;

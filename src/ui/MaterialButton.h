@@ -2,8 +2,8 @@
 // The entry button every list of the screen copies: a template stays hidden in the layout and
 // lists fill themselves with copies of it, each with its button, sprite, label and picture.
 
+#include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 
 namespace Engine {
 class Button;

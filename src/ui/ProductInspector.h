@@ -4,8 +4,8 @@
 
 #include "core/Fwd.h"
 #include "furniture/ProductSelection.h"
+#include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 
 class KorvanProduct;
 

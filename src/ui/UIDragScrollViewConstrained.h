@@ -6,7 +6,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/scene/Ref.h"
+#include "platform/reflect/Ref.h"
 #include "platform/ui/DragScrollView.h"
 
 class UIDragScrollViewConstrained : public Engine::DragScrollView {

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "platform/PlatformTypes.h"
 #include "platform/reflect/MethodRegistry.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "ui/Countries.h"
 #include "ui/DriverWarning.h"
 #include "ui/Duplicator.h"
 #include "ui/GenericPopup.h"
@@ -25,6 +27,7 @@ void CreateCopyFromLayout(Engine::Object& target, const std::string&) {
 void RegisterUiLayerTypes() {
     Engine::RegisterPlatformTypes();
     Engine::TypeRegistry& types = Engine::TypeRegistry::Instance();
+    types.Register<Countries>();
     types.Register<WindowBase>();
     types.Register<GenericPopup>();
     types.Register<MaterialButton>();

@@ -3,10 +3,10 @@
 // the previous one, and each window shows and hides through its animation player. Every window
 // closes itself on its first frame, so a screen starts with nothing open.
 
+#include "platform/reflect/Ref.h"
 #include "platform/scene/AuthoredEvent.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
-#include "platform/scene/Ref.h"
 
 namespace Engine {
 class AnimationPlayer;

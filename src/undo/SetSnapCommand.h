@@ -2,7 +2,7 @@
 // A snap module moved from one snap point to another (either may be none).
 
 #include "core/Fwd.h"
-#include "platform/scene/Ref.h"
+#include "platform/reflect/Ref.h"
 #include "undo/Command.h"
 
 namespace StandardConfigurator {

@@ -3,7 +3,7 @@
 // is never destroyed by the history, only deactivated and unregistered from its place.
 
 #include "core/Fwd.h"
-#include "platform/scene/Ref.h"
+#include "platform/reflect/Ref.h"
 #include "undo/Command.h"
 
 namespace StandardConfigurator {

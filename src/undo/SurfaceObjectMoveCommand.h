@@ -5,7 +5,7 @@
 #include <glm/vec2.hpp>
 
 #include "core/Fwd.h"
-#include "platform/scene/Ref.h"
+#include "platform/reflect/Ref.h"
 #include "undo/Command.h"
 
 namespace StandardConfigurator {

@@ -10,10 +10,10 @@
 
 #include "core/CoreTypes.h"
 #include "core/DraggableSnap.h"
+#include "core/ResourceLookup.h"
 #include "core/SnapPoint.h"
 #include "furniture/KorvanProduct.h"
-#include "persistence/ResourceLookup.h"
-#include "platform/reflect/AssetDatabase.h"
+#include "platform/authored/AssetDatabase.h"
 #include "server/Dealer.h"
 #include "support/TestWorld.h"
 #include "undo/RuntimeUndo.h"

@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/ResourceLookup.h"
 #include "core/Surface.h"
 #include "core/SurfaceCollider.h"
 #include "furniture/KorvanProduct.h"
 #include "furniture/MessagePopup.h"
-#include "persistence/ResourceLookup.h"
-#include "platform/reflect/AssetDatabase.h"
+#include "platform/authored/AssetDatabase.h"
 #include "support/CoreScene.h"
 
 namespace Testing {

@@ -11,11 +11,11 @@
 #include "platform/net/ScriptedHttpClient.h"
 #include "pricing/Pricelist.h"
 #include "server/ClientTestSupport.h"
-#include "server/Countries.h"
 #include "server/Dealer.h"
 #include "server/Gallery.h"
 #include "server/ServerDataDownloader.h"
 #include "support/LogCapture.h"
+#include "ui/Countries.h"
 
 namespace {
 

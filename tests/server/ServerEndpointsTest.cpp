@@ -14,7 +14,6 @@
 #include "platform/render/Texture.h"
 #include "pricing/Pricelist.h"
 #include "server/ClientTestSupport.h"
-#include "server/Countries.h"
 #include "server/Dealer.h"
 #include "server/Extensions.h"
 #include "server/Gallery.h"
@@ -22,6 +21,7 @@
 #include "server/Languages.h"
 #include "server/RequestEnvelope.h"
 #include "support/LogCapture.h"
+#include "ui/Countries.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include "platform/render/Texture.h"
 #include "pricing/Pricelist.h"
 #include "server/ClientTestSupport.h"
-#include "server/Countries.h"
 #include "server/Dealer.h"
 #include "server/Gallery.h"
 #include "server/ImageDownloader.h"
 #include "server/Languages.h"
 #include "support/LogCapture.h"
+#include "ui/Countries.h"
 
 namespace {
 

@@ -6,7 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/reflect/AssetDatabase.h"
+#include "platform/PlatformTypes.h"
+#include "platform/authored/AssetDatabase.h"
 #include "platform/reflect/MethodRegistry.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/World.h"

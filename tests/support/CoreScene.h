@@ -10,7 +10,7 @@
 #include "core/CoreTypes.h"
 #include "core/Draggable.h"
 #include "core/Product.h"
-#include "platform/reflect/AssetDatabase.h"
+#include "platform/authored/AssetDatabase.h"
 #include "platform/render/Camera.h"
 #include "support/TestWorld.h"
 #include "undo/RuntimeUndo.h"

@@ -9,7 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/reflect/AssetDatabase.h"
+#include "platform/PlatformTypes.h"
+#include "platform/authored/AssetDatabase.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/World.h"
 #include "support/TestWorld.h"

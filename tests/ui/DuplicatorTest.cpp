@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "core/DraggableSnap.h"
+#include "core/ResourceLookup.h"
 #include "core/SnapPoint.h"
 #include "core/Surface.h"
 #include "core/SurfaceCollider.h"
 #include "furniture/PlacementScene.h"
-#include "persistence/ResourceLookup.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "ui/Duplicator.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "platform/reflect/Object.h"
 #include "platform/reflect/TypeInfo.h"
-#include "platform/scene/Object.h"
 
 namespace Engine {
 

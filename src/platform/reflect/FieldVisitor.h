@@ -26,7 +26,7 @@
 
 #include "platform/math/Color.h"
 #include "platform/math/Rect.h"
-#include "platform/scene/Ref.h"
+#include "platform/reflect/Ref.h"
 
 namespace Engine {
 

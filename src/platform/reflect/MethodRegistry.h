@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/reflect/Object.h"
 #include "platform/reflect/TypeInfo.h"
-#include "platform/scene/Object.h"
 
 namespace Engine {
 

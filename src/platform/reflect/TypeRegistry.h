@@ -30,7 +30,4 @@ private:
     std::vector<const TypeInfo*> types;
 };
 
-// Registers the engine layer's own component and asset types.
-void RegisterPlatformTypes();
-
 }  // namespace Engine

@@ -12,9 +12,9 @@
 #include "platform/math/Color.h"
 #include "platform/math/Ray.h"
 #include "platform/reflect/EnumTable.h"
+#include "platform/reflect/Ref.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 
 namespace Engine {
 

@@ -11,8 +11,8 @@
 #include <glm/vec2.hpp>
 
 #include "platform/math/Color.h"
+#include "platform/reflect/Ref.h"
 #include "platform/render/Texture.h"
-#include "platform/scene/Ref.h"
 
 namespace Engine {
 

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "platform/math/Bounds.h"
+#include "platform/reflect/Ref.h"
 #include "platform/render/Material.h"
 #include "platform/render/MaterialPropertyBlock.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshShape.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 
 namespace Engine {
 

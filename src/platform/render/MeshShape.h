@@ -10,8 +10,8 @@
 #include <glm/vec3.hpp>
 
 #include "platform/reflect/EnumTable.h"
+#include "platform/reflect/Ref.h"
 #include "platform/render/Mesh.h"
-#include "platform/scene/Ref.h"
 
 namespace Engine {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/reflect/FieldVisitor.h"
+#include "platform/reflect/Ref.h"
 #include "platform/scene/Event.h"
-#include "platform/scene/Ref.h"
 
 namespace Engine {
 

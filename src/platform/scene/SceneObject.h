@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/reflect/Object.h"
 #include "platform/reflect/TypeInfo.h"
-#include "platform/scene/Object.h"
 #include "platform/scene/Transform.h"
 
 namespace Engine {

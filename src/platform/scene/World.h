@@ -14,8 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Engine {

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/codec/JsonKind.h"
+#include "platform/json/JsonKind.h"
 
 namespace Engine {
 

@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/codec/JsonKind.h"
+#include "platform/json/JsonKind.h"
 
 #include "platform/log/Log.h"
 

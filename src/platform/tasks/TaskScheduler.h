@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/scene/Ref.h"
+#include "platform/reflect/Ref.h"
 #include "platform/tasks/Task.h"
 
 namespace Engine {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/reflect/EnumTable.h"
+#include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
-#include "platform/scene/Ref.h"
 
 namespace Engine {
 

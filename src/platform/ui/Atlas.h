@@ -12,7 +12,7 @@
 
 #include "platform/math/Rect.h"
 #include "platform/reflect/Asset.h"
-#include "platform/scene/Ref.h"
+#include "platform/reflect/Ref.h"
 
 namespace Engine {
 

@@ -9,9 +9,9 @@
 
 #include "platform/math/Color.h"
 #include "platform/reflect/EnumTable.h"
+#include "platform/reflect/Ref.h"
 #include "platform/scene/AuthoredEvent.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 #include "platform/ui/UiPointerHandler.h"
 
 namespace Engine {

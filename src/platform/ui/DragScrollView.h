@@ -5,9 +5,9 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/reflect/Ref.h"
 #include "platform/reflect/TypeInfo.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiPointerHandler.h"
 

@@ -10,7 +10,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/reflect/EnumTable.h"
-#include "platform/scene/Ref.h"
+#include "platform/reflect/Ref.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/UiDrawList.h"
 #include "platform/ui/Widget.h"

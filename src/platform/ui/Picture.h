@@ -3,7 +3,7 @@
 // it that uvRect selects.
 
 #include "platform/math/Rect.h"
-#include "platform/scene/Ref.h"
+#include "platform/reflect/Ref.h"
 #include "platform/ui/Widget.h"
 
 namespace Engine {

@@ -11,9 +11,9 @@
 
 #include "platform/math/Rect.h"
 #include "platform/reflect/EnumTable.h"
+#include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
-#include "platform/scene/Ref.h"
 #include "platform/ui/UiPointerHandler.h"
 
 namespace Engine {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/reflect/EnumTable.h"
-#include "platform/scene/Ref.h"
+#include "platform/reflect/Ref.h"
 #include "platform/ui/Widget.h"
 
 namespace Engine {

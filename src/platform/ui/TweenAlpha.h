@@ -1,7 +1,7 @@
 #pragma once
 // Fades the alpha of the widget (or panel) on its object from `from` to `to`.
 
-#include "platform/scene/Ref.h"
+#include "platform/reflect/Ref.h"
 #include "platform/ui/Tween.h"
 
 namespace Engine {

@@ -9,8 +9,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/reflect/Ref.h"
 #include "platform/scene/Event.h"
-#include "platform/scene/Ref.h"
 #include "platform/scene/World.h"
 #include "platform/ui/UiQueries.h"
 

@@ -10,8 +10,8 @@
 
 #include "platform/math/Rect.h"
 #include "platform/reflect/EnumTable.h"
+#include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 
 namespace Engine {
 

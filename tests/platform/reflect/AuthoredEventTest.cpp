@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/reflect/AssetDatabase.h"
+#include "platform/authored/AssetDatabase.h"
 #include "platform/reflect/MethodRegistry.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/World.h"

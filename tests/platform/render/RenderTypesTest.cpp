@@ -1,3 +1,4 @@
+#include "platform/PlatformTypes.h"
 #include "platform/render/RenderTypes.h"
 
 #include <gtest/gtest.h>
@@ -5,7 +6,7 @@
 #include <memory>
 
 #include "RenderExpect.h"
-#include "platform/reflect/AssetDatabase.h"
+#include "platform/authored/AssetDatabase.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/reflect/Object.h"
 #include "platform/reflect/TypeInfo.h"
-#include "platform/scene/Object.h"
 #include "platform/tasks/TaskScheduler.h"
 #include "support/LogCapture.h"
 

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/reflect/AssetDatabase.h"
+#include "platform/PlatformTypes.h"
+#include "platform/authored/AssetDatabase.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/ui/UiTypes.h"
 

@@ -5,8 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/reflect/Ref.h"
 #include "platform/render/gl/detail/GlApi.h"
-#include "platform/scene/Ref.h"
 
 namespace Engine {
 class Mesh;

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "platform/reflect/Ref.h"
 #include "platform/render/gl/detail/GlApi.h"
-#include "platform/scene/Ref.h"
 
 namespace Engine {
 class Texture;

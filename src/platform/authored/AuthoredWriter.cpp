@@ -1,8 +1,8 @@
 // Writing loaded assets and templates back in the authored format, references as the same
 // strings, so that a document survives a load and a write unchanged in meaning.
 
-#include "platform/codec/detail/JsonFieldWriter.h"
-#include "platform/reflect/detail/AssetStore.h"
+#include "platform/authored/detail/AssetStore.h"
+#include "platform/json/JsonFieldWriter.h"
 #include "platform/scene/Component.h"
 
 namespace Engine::detail {

@@ -1,4 +1,4 @@
-#include "platform/reflect/AssetDatabase.h"
+#include "platform/authored/AssetDatabase.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

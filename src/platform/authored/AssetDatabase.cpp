@@ -1,12 +1,12 @@
-#include "platform/reflect/AssetDatabase.h"
+#include "platform/authored/AssetDatabase.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/authored/detail/AssetStore.h"
 #include "platform/log/Log.h"
-#include "platform/reflect/detail/AssetStore.h"
 #include "platform/scene/Component.h"
 
 namespace Engine {

@@ -1,7 +1,7 @@
-#include "platform/codec/JsonRecord.h"
+#include "platform/json/JsonRecord.h"
 
-#include "platform/codec/detail/JsonFieldReader.h"
-#include "platform/codec/detail/JsonFieldWriter.h"
+#include "platform/json/JsonFieldReader.h"
+#include "platform/json/JsonFieldWriter.h"
 
 namespace Engine {
 

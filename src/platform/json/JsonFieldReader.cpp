@@ -1,11 +1,11 @@
-#include "platform/codec/detail/JsonFieldReader.h"
+#include "platform/json/JsonFieldReader.h"
 
 #include <climits>
 #include <cmath>
 #include <cstdint>
 
+#include "platform/reflect/Object.h"
 #include "platform/reflect/TypeInfo.h"
-#include "platform/scene/Object.h"
 
 namespace Engine::detail {
 namespace {

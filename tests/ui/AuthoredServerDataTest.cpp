@@ -3,15 +3,16 @@
 
 #include "dvar/DVarContainer.h"
 #include "dvar/DVarTypes.h"
-#include "platform/reflect/AssetDatabase.h"
+#include "platform/authored/AssetDatabase.h"
 #include "platform/scene/SceneObject.h"
 #include "pricing/Pricelist.h"
 #include "pricing/PricelistTypes.h"
-#include "server/Countries.h"
 #include "server/Dealer.h"
 #include "server/LogoResources.h"
 #include "server/ServerDataDownloader.h"
 #include "server/ServerTypes.h"
+#include "ui/Countries.h"
+#include "ui/UiLayerTypes.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ TEST(AuthoredServerData, TheStartUpDataLoadsFromItsFiles) {
     RegisterServerTypes();
     RegisterPricelistTypes();
     RegisterDVarTypes();
+    RegisterUiLayerTypes();
     Engine::AssetDatabase database;
     const Engine::AssetLoadResult result =
         database.LoadSources({{"server.json", R"([

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/codec/detail/JsonFieldReader.h"
+#include "platform/authored/detail/AssetStore.h"
+#include "platform/json/JsonFieldReader.h"
 #include "platform/reflect/TypeRegistry.h"
-#include "platform/reflect/detail/AssetStore.h"
 #include "platform/scene/Component.h"
 
 namespace Engine::detail {

@@ -1,4 +1,4 @@
-#include "platform/codec/JsonKind.h"
+#include "platform/json/JsonKind.h"
 
 #include <nlohmann/json.hpp>
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/log/Log.h"
+#include "platform/reflect/Ref.h"
 #include "platform/reflect/TypeInfo.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 
 namespace Engine {
 class AssetDatabase;

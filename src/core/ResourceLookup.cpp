@@ -1,10 +1,10 @@
-#include "persistence/ResourceLookup.h"
+#include "core/ResourceLookup.h"
 
 #include <cctype>
 
-#include "persistence/IResource.h"
+#include "core/IResource.h"
+#include "platform/authored/AssetDatabase.h"
 #include "platform/reflect/Asset.h"
-#include "platform/reflect/AssetDatabase.h"
 #include "platform/reflect/FieldVisitor.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/World.h"

@@ -1,4 +1,4 @@
-// The engine layer's reflected types, registered by name for authored data.
+#include "platform/PlatformTypes.h"
 
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/reflect/TypeRegistry.h"

@@ -3,8 +3,8 @@
 
 #include <functional>
 
+#include "platform/authored/detail/AssetStore.h"
 #include "platform/reflect/TypeRegistry.h"
-#include "platform/reflect/detail/AssetStore.h"
 #include "platform/scene/Component.h"
 
 namespace Engine::detail {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/scene/Ref.h"
+#include "platform/reflect/Ref.h"
 #include "server/CountriesData.h"
 #include "server/ServerDataObjectOf.h"
 

@@ -1,4 +1,4 @@
-#include "platform/scene/Object.h"
+#include "platform/reflect/Object.h"
 
 #include "platform/reflect/FieldVisitor.h"
 

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/codec/JsonRecord.h"
+#include "platform/authored/AssetDatabase.h"
+#include "platform/json/JsonRecord.h"
 #include "platform/reflect/Asset.h"
-#include "platform/reflect/AssetDatabase.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Engine::detail {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "platform/scene/Object.h"
+#include "platform/reflect/Object.h"
 
 namespace Engine {
 

@@ -1,9 +1,9 @@
-#include "persistence/ResourceLookup.h"
+#include "core/ResourceLookup.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "persistence/IResource.h"
+#include "core/IResource.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/World.h"
 #include "support/LogCapture.h"

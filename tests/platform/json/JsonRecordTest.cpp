@@ -1,4 +1,4 @@
-#include "platform/codec/JsonRecord.h"
+#include "platform/json/JsonRecord.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

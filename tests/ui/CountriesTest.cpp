@@ -8,9 +8,9 @@
 #include "platform/net/ScriptedHttpClient.h"
 #include "pricing/Pricelist.h"
 #include "server/ClientTestSupport.h"
-#include "server/Countries.h"
 #include "server/Dealer.h"
 #include "support/LogCapture.h"
+#include "ui/Countries.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/codec/JsonRecord.h"
+#include "platform/json/JsonRecord.h"
 #include "platform/reflect/FieldVisitor.h"
 
 namespace Engine::detail {

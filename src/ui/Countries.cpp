@@ -1,4 +1,4 @@
-#include "server/Countries.h"
+#include "ui/Countries.h"
 
 #include <utility>
 

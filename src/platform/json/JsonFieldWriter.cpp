@@ -1,4 +1,4 @@
-#include "platform/codec/detail/JsonFieldWriter.h"
+#include "platform/json/JsonFieldWriter.h"
 
 #include <cmath>
 #include <cstdint>
