@@ -113,6 +113,42 @@ TEST_F(GameTest, KeyboardShortcutsNeedControlOrCommand) {
     }
 }
 
+TEST_F(GameTest, ZIsTheKeyThatTypesZOnTheUsersLayout) {
+    const std::vector<Key> ctrl = {Key::LeftControl};
+    const std::vector<Key> ctrlShift = {Key::LeftControl, Key::RightShift};
+    const struct {
+        const char* name;
+        const std::vector<Key>& held;
+        Key place;
+        Key typed;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"AZERTY Ctrl+Z", ctrl, Key::W, Key::Z, {"undo"}},
+        {"AZERTY Ctrl+W", ctrl, Key::Z, Key::W, {}},
+        {"QWERTZ Ctrl+Z", ctrl, Key::Y, Key::Z, {"undo"}},
+        {"QWERTZ Ctrl+Y", ctrl, Key::Z, Key::Y, {}},
+        {"AZERTY Ctrl+Shift+Z", ctrlShift, Key::W, Key::Z, {"redo"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        journal.clear();
+        Game& game = MakeGame();
+        for (Key key : c.held) {
+            scene.input.KeyDown(key);
+        }
+        scene.input.KeyDown(c.place, c.typed);
+        scene.Frame();
+        EXPECT_EQ(journal, c.expected);
+        scene.input.KeyUp(c.place);
+        for (Key key : c.held) {
+            scene.input.KeyUp(key);
+        }
+        scene.world.DestroyImmediate(game.GetObject());
+        scene.Frame();
+    }
+}
+
 TEST_F(GameTest, ModifierPressedInTheSameFrameAsZCounts) {
     MakeGame();
     scene.input.KeyDown(Key::LeftControl);
