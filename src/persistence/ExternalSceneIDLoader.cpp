@@ -1,13 +1,12 @@
 #include "persistence/ExternalSceneIDLoader.h"
 
 #include <exception>
-#include <string_view>
 #include <utility>
-#include <vector>
 
 #include "furniture/KorvanProductSpawner.h"
 #include "persistence/ProductRecords.h"
 #include "platform/codec/AsciiText.h"
+#include "platform/host/HostPageService.h"
 #include "platform/log/Log.h"
 #include "platform/reflect/FieldVisitor.h"
 #include "platform/reflect/MethodRegistry.h"
@@ -20,6 +19,17 @@ namespace {
 
 Ostrum::ServerUtilities::PageIds& PageIdsOf(const Engine::Component& component) {
     return Ostrum::ServerUtilities::ServerSession::Of(*component.GetWorld()).pageIds;
+}
+
+// The page passes the id of the request it gave up on as a signed 8-bit number.
+std::int8_t TimeoutId(const std::string& text) {
+    int id = 0;
+    try {
+        id = std::stoi(text);
+    } catch (const std::exception&) {
+        id = 0;
+    }
+    return static_cast<std::int8_t>(id);
 }
 
 }  // namespace
@@ -53,30 +63,48 @@ void ExternalSceneIDLoader::LoadFromWeb(std::function<void()> finished) {
         downloadLabel->SetText(downloadText.Value());
 }
 
+void ExternalSceneIDLoader::OnCreate() {
+    Engine::HostPageService& page = Engine::HostPageService::Of(*GetWorld());
+    Engine::Ref<ExternalSceneIDLoader> self(this);
+    attributesListener =
+        page.onAttributes.AddListener([self](const Engine::PageAttributes& attributes) {
+            if (self)
+                self->ReadAttributes(attributes);
+        });
+    timeoutListener = page.onAttributesTimeout.AddListener([self](const std::string& id) {
+        if (self)
+            self->GetAttributesTimeout(TimeoutId(id));
+    });
+}
+
+void ExternalSceneIDLoader::OnDestroy() {
+    Engine::HostPageService& page = Engine::HostPageService::Of(*GetWorld());
+    page.onAttributes.RemoveListener(attributesListener);
+    page.onAttributesTimeout.RemoveListener(timeoutListener);
+}
+
 void ExternalSceneIDLoader::GetAttributes(const std::string& param) {
-    Engine::Log::Message("Attributes received: " + param);
-    Ostrum::ServerUtilities::PageIds& ids = PageIdsOf(*this);
-    for (std::string_view piece : Engine::SplitText(param, '&')) {
-        if (piece.empty())
-            continue;
-        const std::vector<std::string_view> parts = Engine::SplitText(piece, '=');
-        if (parts.size() != 2) {
-            Engine::Log::Warning("Can't parse param " + std::string(piece), this);
-            continue;
-        }
-        const std::string value(parts[1]);
-        if (parts[0] == "id") {
+    Engine::HostPageService::Of(*GetWorld()).GetAttributes(param);
+}
+
+void ExternalSceneIDLoader::ReadAttributes(const Engine::PageAttributes& attributes) {
+    Engine::Log::Message("Attributes received: " + attributes.text);
+    for (const std::string& piece : attributes.unparsed)
+        Engine::Log::Warning("Can't parse param " + piece, this);
+    for (const auto& [name, value] : attributes.pairs) {
+        if (name == "id") {
             Engine::Log::Message("found id " + value);
             receivedAttribs = true;
-            if (!value.empty())
-                ids.sceneID = value;
-        } else if (parts[0] == "dealer") {
+        } else if (name == "dealer") {
             Engine::Log::Message("found dealer " + value);
             receivedAttribs = true;
-            if (!value.empty())
-                ids.dealerID = value;
         }
     }
+    Ostrum::ServerUtilities::PageIds& ids = PageIdsOf(*this);
+    if (!attributes.sceneId.empty())
+        ids.sceneID = attributes.sceneId;
+    if (!attributes.dealerId.empty())
+        ids.dealerID = attributes.dealerId;
     Finish();
 }
 
@@ -108,16 +136,9 @@ void RegisterSceneDocumentTypes() {
     methods.Register("GetAttributes", &ExternalSceneIDLoader::GetAttributes);
     methods.Register("ClearDealerIfStringContains",
                      &ExternalSceneIDLoader::ClearDealerIfStringContains);
-    methods.Register(Engine::TypeOf<ExternalSceneIDLoader>(), "GetAttributesTimeout",
-                     [](Engine::Object& target, const std::string& argument) {
-                         // The page passes the request id as a signed 8-bit number.
-                         int id = 0;
-                         try {
-                             id = std::stoi(argument);
-                         } catch (const std::exception&) {
-                             id = 0;
-                         }
-                         static_cast<ExternalSceneIDLoader&>(target).GetAttributesTimeout(
-                             static_cast<std::int8_t>(id));
-                     });
+    methods.Register(
+        Engine::TypeOf<ExternalSceneIDLoader>(), "GetAttributesTimeout",
+        [](Engine::Object& target, const std::string& argument) {
+            static_cast<ExternalSceneIDLoader&>(target).GetAttributesTimeout(TimeoutId(argument));
+        });
 }

@@ -40,13 +40,16 @@ void Game::OnFrame() {
     if (!command) {
         return;
     }
+    // Z by the character its key types, so the shortcut moves with the letter on AZERTY and
+    // QWERTZ; the modifiers and Delete type no letter and are taken by their place.
+    const bool z = input.GetLayoutKeyDown(Key::Z);
     if (input.GetKey(Key::LeftShift) || input.GetKey(Key::RightShift)) {
-        if (input.GetKeyDown(Key::Z)) {
+        if (z) {
             StandardConfigurator::RuntimeUndo::Redo();
         }
         return;
     }
-    if (input.GetKeyDown(Key::Z)) {
+    if (z) {
         StandardConfigurator::RuntimeUndo::Undo();
     }
     if (input.GetKeyDown(Key::Delete)) {

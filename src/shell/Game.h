@@ -1,7 +1,8 @@
 #pragma once
 // The application's core component: decides once whether the run is the test deployment,
 // raises the start event on its first frame and handles the desktop keyboard shortcuts:
-// Ctrl/Cmd+Z undo, Ctrl/Cmd+Shift+Z redo, Ctrl/Cmd+Delete erase the inspected product.
+// Ctrl/Cmd+Z undo, Ctrl/Cmd+Shift+Z redo, Ctrl/Cmd+Delete erase the inspected product. Z is the
+// key that types it on the user's layout; Cmd exists on macOS only.
 
 #include <string_view>
 

@@ -26,6 +26,17 @@ Engine::Button* ButtonOf(const Engine::Label& label) {
     return object.GetParent() ? object.GetParent()->GetComponent<Engine::Button>() : nullptr;
 }
 
+// Whether the layout already binds the button to `method` of `popup`: wiring it again would run
+// the handler twice per press.
+bool CallsMethod(const Engine::Button& button, const GenericPopup& popup, const char* method) {
+    for (const Engine::PersistentCall& call : button.onClick.calls) {
+        if (call.target.GetObject() == &popup && call.method == method) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void GenericPopup::VisitFields(Engine::FieldVisitor& visitor) {
@@ -44,8 +55,8 @@ GenericPopup* GenericPopup::GetInstance() {
 void GenericPopup::OnCreate() {
     instance = this;
     MessagePopup::Register(this);
-    BindButton(ok, okButton, okListener, &GenericPopup::OnOk);
-    BindButton(cancel, cancelButton, cancelListener, &GenericPopup::OnCancel);
+    BindButton(ok, okButton, okListener, "OnOk", &GenericPopup::OnOk);
+    BindButton(cancel, cancelButton, cancelListener, "OnCancel", &GenericPopup::OnCancel);
 }
 
 void GenericPopup::OnDestroy() {
@@ -59,10 +70,10 @@ void GenericPopup::OnDestroy() {
 }
 
 void GenericPopup::BindButton(const Engine::Ref<Engine::Label>& label,
-                              Engine::Ref<Engine::Button>& bound, int& listener,
+                              Engine::Ref<Engine::Button>& bound, int& listener, const char* method,
                               void (GenericPopup::*handler)()) {
     Engine::Button* button = label ? ButtonOf(*label) : nullptr;
-    if (!button) {
+    if (!button || CallsMethod(*button, *this, method)) {
         return;
     }
     bound = button;

@@ -4,7 +4,7 @@
 // the action OK runs.
 //
 // On creation the popup binds the buttons that carry its OK and cancel labels (the label's own
-// object or its parent) to OnOk and OnCancel.
+// object or its parent) to OnOk and OnCancel, unless the layout already binds them there.
 
 #include <functional>
 #include <string>
@@ -65,9 +65,10 @@ private:
     void ShowTexts(const std::string& titleText, const std::string& bodyText,
                    const std::string& okText, Action onOk);
     [[nodiscard]] Engine::SceneObject* CancelButtonObject() const;
-    // Binds the button carrying `label` to `handler`; remembers it so the binding can be undone.
+    // Binds the button carrying `label` to `handler` (registered for layouts as `method`) when
+    // the layout does not; remembers it so the binding can be undone.
     void BindButton(const Engine::Ref<Engine::Label>& label, Engine::Ref<Engine::Button>& bound,
-                    int& listener, void (GenericPopup::*handler)());
+                    int& listener, const char* method, void (GenericPopup::*handler)());
     void Play(bool forward, const char* caller);
 
     static Engine::Ref<GenericPopup> instance;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/HostPageService.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Label.h"
 #include "server/ServerSession.h"
@@ -64,10 +65,14 @@ TEST_F(ExternalSceneIDLoaderTest, ReadsTheIdAndDealerFromTheAttributeText) {
              Case{"id=42&dealer=abc", "42", "abc", true, {}},
              Case{"id=&dealer=abc", "", "abc", true, {}},
              Case{"id", "", "", false, {"Can't parse param id"}},
-             Case{"&&dealer=a%20b&&", "", "a%20b", true, {}},
-             Case{"id=1=2&ID=7&other=x", "", "", false, {"Can't parse param id=1=2"}},
+             Case{"&&dealer=a%20b&&", "", "a b", true, {}},
+             Case{"id=a%20b&dealer=x=y", "a b", "x=y", true, {}},
+             Case{"ID=7&other=x&flag", "", "", false, {"Can't parse param flag"}},
+             Case{"id=42&id=", "42", "", true, {}},
              Case{"id=", "", "", true, {}},
          }) {
+        // A fresh loader per case: every loader of the world reads what the page sends.
+        world.DestroyImmediate(loader->GetObject());
         SetUp();
         Testing::LogCapture log;
         Wait();
@@ -89,6 +94,24 @@ TEST_F(ExternalSceneIDLoaderTest, LogsWhatItFinds) {
     loader->GetAttributes("id=42&dealer=abc");
     EXPECT_THAT(log.Messages(), ElementsAre("Attributes received: id=42&dealer=abc", "found id 42",
                                             "found dealer abc"));
+}
+
+TEST_F(ExternalSceneIDLoaderTest, ThePageAnsweringThroughTheHostPageServiceReachesTheIds) {
+    Engine::HostPageService& page = Engine::HostPageService::Of(world);
+    Wait();
+    page.GetAttributesTimeout("-3");
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(loader->busy);
+
+    Testing::LogCapture log;
+    page.GetAttributes("?id=a%20b&dealer=x=y");
+    EXPECT_EQ(loader->sceneID(), "a b");
+    EXPECT_EQ(loader->dealerID(), "x=y");
+    EXPECT_EQ(page.GetReceivedAttributes()->sceneId, loader->sceneID());
+    EXPECT_TRUE(loader->receivedAttribs);
+    EXPECT_EQ(finished, 2);
+    EXPECT_THAT(log.Messages(), ElementsAre("Attributes received: ?id=a%20b&dealer=x=y",
+                                            "found id a b", "found dealer x=y"));
 }
 
 TEST_F(ExternalSceneIDLoaderTest, ATimeoutEndsTheWaitUnlessTheAttributesArrived) {

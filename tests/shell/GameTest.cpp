@@ -57,9 +57,17 @@ protected:
 };
 
 struct ShortcutCase {
+    // A key in the place a US layout has `place`, typing `typed`.
+    struct Press {
+        Press(Key key) : place(key), typed(key) {}
+        Press(Key place_, Key typed_) : place(place_), typed(typed_) {}
+        Key place;
+        Key typed;
+    };
+
     const char* name;
     std::vector<Key> held;
-    std::vector<Key> pressed;
+    std::vector<Press> pressed;
     std::vector<std::string> expected;
 };
 
@@ -84,6 +92,12 @@ TEST_F(GameTest, KeyboardShortcutsNeedControlOrCommand) {
          {Key::LeftControl, Key::RightShift},
          {Key::Z, Key::Delete},
          {"redo"}},
+        // Z is the key that types it, wherever the user's layout puts it.
+        {"AZERTY Ctrl+Z", {Key::LeftControl}, {{Key::W, Key::Z}}, {"undo"}},
+        {"AZERTY Ctrl+W", {Key::LeftControl}, {{Key::Z, Key::W}}, {}},
+        {"QWERTZ Ctrl+Z", {Key::LeftControl}, {{Key::Y, Key::Z}}, {"undo"}},
+        {"QWERTZ Ctrl+Y", {Key::LeftControl}, {{Key::Z, Key::Y}}, {}},
+        {"AZERTY Ctrl+Shift+Z", {Key::LeftControl, Key::RightShift}, {{Key::W, Key::Z}}, {"redo"}},
     };
     for (const ShortcutCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,15 +109,15 @@ TEST_F(GameTest, KeyboardShortcutsNeedControlOrCommand) {
         }
         scene.Frame();
         EXPECT_THAT(journal, IsEmpty()) << "holding the modifiers alone does nothing";
-        for (Key key : c.pressed) {
-            scene.input.KeyDown(key);
+        for (const ShortcutCase::Press& press : c.pressed) {
+            scene.input.KeyDown(press.place, press.typed);
         }
         scene.Frame();
         // Keys held on into the next frame are not pressed again.
         scene.Frame();
         EXPECT_EQ(journal, c.expected);
-        for (Key key : c.pressed) {
-            scene.input.KeyUp(key);
+        for (const ShortcutCase::Press& press : c.pressed) {
+            scene.input.KeyUp(press.place);
         }
         for (Key key : c.held) {
             scene.input.KeyUp(key);

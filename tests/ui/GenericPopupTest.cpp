@@ -21,7 +21,7 @@ using ::testing::ElementsAre;
 using ::testing::UnorderedElementsAre;
 
 // The popup layout: a 500 x 300 panel centred on the screen, cancel at (540, 260) and OK at
-// (740, 260), both 160 x 50.
+// (740, 260), both 160 x 50. The layout binds OK to OnOk itself and leaves cancel to the popup.
 constexpr glm::vec2 kCancel{540, 260};
 constexpr glm::vec2 kOk{740, 260};
 

@@ -28,6 +28,7 @@ std::string PercentDecode(std::string_view text) {
 
 PageAttributes PageAttributes::Parse(std::string_view text) {
     PageAttributes attributes;
+    attributes.text = std::string(text);
     if (!text.empty() && text.front() == '?') {
         text.remove_prefix(1);
     }
@@ -36,14 +37,19 @@ PageAttributes PageAttributes::Parse(std::string_view text) {
             continue;
         }
         const std::size_t equals = part.find('=');
+        if (equals == std::string_view::npos) {
+            attributes.unparsed.emplace_back(part);
+            continue;
+        }
         std::string name = PercentDecode(part.substr(0, equals));
-        std::string value = equals == std::string_view::npos
-                                ? std::string()
-                                : PercentDecode(part.substr(equals + 1));
-        if (name == "id") {
-            attributes.sceneId = value;
-        } else if (name == "dealer") {
-            attributes.dealerId = value;
+        std::string value = PercentDecode(part.substr(equals + 1));
+        // An empty value names nothing, so it leaves an id named earlier in place.
+        if (!value.empty()) {
+            if (name == "id") {
+                attributes.sceneId = value;
+            } else if (name == "dealer") {
+                attributes.dealerId = value;
+            }
         }
         attributes.pairs.emplace_back(std::move(name), std::move(value));
     }

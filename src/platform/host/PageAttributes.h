@@ -10,14 +10,18 @@
 namespace Engine {
 
 struct PageAttributes {
-    // Empty when the page names none.
+    // The text as the page passed it.
+    std::string text;
+    // The last non-empty value of "id" and of "dealer"; empty when the page names none.
     std::string sceneId;
     std::string dealerId;
-    // Every pair in the page's order, values percent-decoded.
+    // Every name=value pair in the page's order, split at the first "=" (so a value may hold
+    // "=") and percent-decoded; a malformed escape stays as written.
     std::vector<std::pair<std::string, std::string>> pairs;
+    // The non-empty parts without any "=", as written: not pairs, so they name nothing.
+    std::vector<std::string> unparsed;
 
-    // Lenient: a leading "?" and empty parts are skipped, a part without "=" has an empty value,
-    // and of a name given twice the last value counts.
+    // A leading "?" and empty parts are skipped.
     [[nodiscard]] static PageAttributes Parse(std::string_view text);
     // The last value of `name`, or empty.
     [[nodiscard]] std::string Get(std::string_view name) const;

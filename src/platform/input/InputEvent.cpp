@@ -24,6 +24,12 @@ void InputEvent::ApplyTo(InputState& state) const {
         case Kind::KeyUp:
             state.ReleaseKey(key);
             break;
+        case Kind::LayoutKeyDown:
+            state.PressLayoutKey(key);
+            break;
+        case Kind::LayoutKeyUp:
+            state.ReleaseLayoutKey(key);
+            break;
         case Kind::TouchBegin:
             (void)state.BeginTouch(index, value);
             break;
@@ -50,6 +56,8 @@ void InputEvent::ApplyTo(InputState& state) const {
             for (int each = 0; each < kKeyCount; ++each) {
                 if (state.GetKey(static_cast<Key>(each)))
                     state.ReleaseKey(static_cast<Key>(each));
+                if (state.GetLayoutKey(static_cast<Key>(each)))
+                    state.ReleaseLayoutKey(static_cast<Key>(each));
             }
             break;
     }

@@ -19,6 +19,9 @@ struct InputEvent {
         Wheel,
         KeyDown,
         KeyUp,
+        // `key` is the character the key types on the user's layout (InputState::GetLayoutKey).
+        LayoutKeyDown,
+        LayoutKeyUp,
         TouchBegin,
         TouchMove,
         TouchEnd,

@@ -33,6 +33,9 @@ void InputState::BeginFrame(double deltaSeconds) {
     for (Flags& flags : keys) {
         flags.down = flags.up = false;
     }
+    for (Flags& flags : layoutKeys) {
+        flags.down = flags.up = false;
+    }
     pointerDelta = {0, 0};
     wheelDelta = {0, 0};
     touches.erase(std::remove_if(touches.begin(), touches.end(), IsLifted), touches.end());
@@ -60,6 +63,14 @@ void InputState::PressKey(Key key) {
 
 void InputState::ReleaseKey(Key key) {
     Release(keys[static_cast<std::size_t>(key)]);
+}
+
+void InputState::PressLayoutKey(Key key) {
+    Press(layoutKeys[static_cast<std::size_t>(key)]);
+}
+
+void InputState::ReleaseLayoutKey(Key key) {
+    Release(layoutKeys[static_cast<std::size_t>(key)]);
 }
 
 void InputState::MovePointer(glm::vec2 position) {
@@ -138,6 +149,10 @@ const InputState::Flags& InputState::Button(int button) const {
 
 const InputState::Flags& InputState::KeyFlags(Key key) const {
     return keys[static_cast<std::size_t>(key)];
+}
+
+const InputState::Flags& InputState::LayoutKeyFlags(Key key) const {
+    return layoutKeys[static_cast<std::size_t>(key)];
 }
 
 Touch* InputState::FindActiveTouch(int fingerId) {

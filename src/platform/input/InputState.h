@@ -27,6 +27,13 @@ public:
     [[nodiscard]] bool GetKey(Key key) const { return KeyFlags(key).held; }
     [[nodiscard]] bool GetKeyDown(Key key) const { return KeyFlags(key).down; }
     [[nodiscard]] bool GetKeyUp(Key key) const { return KeyFlags(key).up; }
+    // The same by the character a key types on the user's keyboard layout, for shortcuts named
+    // after a letter: GetLayoutKeyDown(Key::Z) is the key that types "z", which AZERTY puts where
+    // the queries above see W and QWERTZ where they see Y. A key that types no character the
+    // engine names (Delete, Shift) is its own layout key.
+    [[nodiscard]] bool GetLayoutKey(Key key) const { return LayoutKeyFlags(key).held; }
+    [[nodiscard]] bool GetLayoutKeyDown(Key key) const { return LayoutKeyFlags(key).down; }
+    [[nodiscard]] bool GetLayoutKeyUp(Key key) const { return LayoutKeyFlags(key).up; }
 
     [[nodiscard]] glm::vec2 GetPointerPosition() const { return pointerPosition; }
     // Pointer movement during this frame.
@@ -51,6 +58,8 @@ public:
     void ReleaseButton(int button);
     void PressKey(Key key);
     void ReleaseKey(Key key);
+    void PressLayoutKey(Key key);
+    void ReleaseLayoutKey(Key key);
     void MovePointer(glm::vec2 position);
     void AddWheel(glm::vec2 delta);
     // The first finger of a gesture (one that touches down while no other is down) also drives
@@ -73,6 +82,7 @@ private:
 
     [[nodiscard]] const Flags& Button(int button) const;
     [[nodiscard]] const Flags& KeyFlags(Key key) const;
+    [[nodiscard]] const Flags& LayoutKeyFlags(Key key) const;
     [[nodiscard]] Touch* FindActiveTouch(int fingerId);
     bool Lift(int fingerId, const glm::vec2* position, TouchPhase phase);
     static void Press(Flags& flags);
@@ -80,6 +90,7 @@ private:
 
     std::array<Flags, kButtonCount> buttons{};
     std::array<Flags, kKeyCount> keys{};
+    std::array<Flags, kKeyCount> layoutKeys{};
     glm::vec2 pointerPosition{0, 0};
     glm::vec2 pointerDelta{0, 0};
     glm::vec2 wheelDelta{0, 0};

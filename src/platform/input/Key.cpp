@@ -55,4 +55,26 @@ std::optional<Key> KeyFromName(std::string_view name) {
     return std::nullopt;
 }
 
+std::optional<Key> KeyFromCharacter(std::string_view typed) {
+    if (typed.size() != 1) {
+        return std::nullopt;
+    }
+    const char c = LowerAscii(typed.front());
+    if (c >= 'a' && c <= 'z') {
+        return static_cast<Key>(static_cast<int>(Key::A) + (c - 'a'));
+    }
+    if (c >= '0' && c <= '9') {
+        return static_cast<Key>(static_cast<int>(Key::Digit0) + (c - '0'));
+    }
+    switch (c) {
+        case '+':
+        case '=':
+            return Key::Plus;
+        case '-':
+            return Key::Minus;
+        default:
+            return std::nullopt;
+    }
+}
+
 }  // namespace Engine

@@ -39,11 +39,25 @@ void ScriptedInput::Wheel(float dx, float dy) {
 }
 
 void ScriptedInput::KeyDown(Key key) {
+    KeyDown(key, key);
+}
+
+void ScriptedInput::KeyDown(Key key, Key typed) {
+    std::optional<Key>& held = typedByHeldKey[static_cast<std::size_t>(key)];
+    // A repeated press types what the first one typed, so one KeyUp lets go of both.
+    if (!held) {
+        held = typed;
+    }
     pending.push_back(InputEvent{InputEvent::Kind::KeyDown, 0, key, {0, 0}});
+    pending.push_back(InputEvent{InputEvent::Kind::LayoutKeyDown, 0, *held, {0, 0}});
 }
 
 void ScriptedInput::KeyUp(Key key) {
+    std::optional<Key>& held = typedByHeldKey[static_cast<std::size_t>(key)];
+    const Key typed = held.value_or(key);
+    held.reset();
     pending.push_back(InputEvent{InputEvent::Kind::KeyUp, 0, key, {0, 0}});
+    pending.push_back(InputEvent{InputEvent::Kind::LayoutKeyUp, 0, typed, {0, 0}});
 }
 
 void ScriptedInput::TouchBegin(int fingerId, glm::vec2 position) {

@@ -7,6 +7,8 @@
 //     input.Release(0);   // down and up in the same frame: a click
 //     world.RunFrame(0.016);
 
+#include <array>
+#include <optional>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -23,7 +25,12 @@ public:
     void Press(int button);
     void Release(int button);
     void Wheel(float dx, float dy);
+    // A key of a US layout: it types the character it is named after.
     void KeyDown(Key key);
+    // A key of another layout: the one where a US layout has `key` types `typed`. AZERTY's "z"
+    // is KeyDown(Key::W, Key::Z), QWERTZ's KeyDown(Key::Y, Key::Z).
+    void KeyDown(Key key, Key typed);
+    // Also lets go of the character its KeyDown typed.
     void KeyUp(Key key);
     void TouchBegin(int fingerId, glm::vec2 position);
     void TouchMove(int fingerId, glm::vec2 position);
@@ -48,6 +55,8 @@ private:
     // Fingers down once the queued events are applied, so that misordered touches are reported
     // where they are queued.
     std::vector<int> fingersDown;
+    // What each held key types, for its KeyUp.
+    std::array<std::optional<Key>, kKeyCount> typedByHeldKey{};
 };
 
 }  // namespace Engine

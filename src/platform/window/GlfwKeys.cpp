@@ -11,7 +11,7 @@ Key Offset(Key first, int steps) {
 
 }  // namespace
 
-std::optional<Key> KeyFromGlfw(int glfwKey) {
+std::optional<Key> KeyFromGlfw(int glfwKey, bool hasCommandKeys) {
     if (glfwKey >= GLFW_KEY_A && glfwKey <= GLFW_KEY_Z) {
         return Offset(Key::A, glfwKey - GLFW_KEY_A);
     }
@@ -39,9 +39,9 @@ std::optional<Key> KeyFromGlfw(int glfwKey) {
         case GLFW_KEY_RIGHT_ALT:
             return Key::RightAlt;
         case GLFW_KEY_LEFT_SUPER:
-            return Key::LeftCommand;
+            return hasCommandKeys ? std::optional<Key>(Key::LeftCommand) : std::nullopt;
         case GLFW_KEY_RIGHT_SUPER:
-            return Key::RightCommand;
+            return hasCommandKeys ? std::optional<Key>(Key::RightCommand) : std::nullopt;
         case GLFW_KEY_ESCAPE:
             return Key::Escape;
         case GLFW_KEY_ENTER:
@@ -83,6 +83,15 @@ std::optional<Key> KeyFromGlfw(int glfwKey) {
         default:
             return std::nullopt;
     }
+}
+
+std::optional<Key> LayoutKeyFromGlfw(int glfwKey, int scancode) {
+    if (const char* typed = glfwGetKeyName(glfwKey, scancode)) {
+        if (const std::optional<Key> key = KeyFromCharacter(typed)) {
+            return key;
+        }
+    }
+    return KeyFromGlfw(glfwKey);
 }
 
 }  // namespace Engine

@@ -141,22 +141,42 @@ void GlfwWindow::OnScroll(GLFWwindow* handle, double dx, double dy) {
         {InputEvent::Kind::Wheel, 0, Key::A, {static_cast<float>(dx), static_cast<float>(dy)}});
 }
 
-void GlfwWindow::OnKey(GLFWwindow* handle, int key, int, int action, int) {
-    const std::optional<Key> mapped = KeyFromGlfw(key);
+void GlfwWindow::OnKey(GLFWwindow* handle, int key, int scancode, int action, int) {
     // Auto-repeat is not a new press.
-    if (!mapped || action == GLFW_REPEAT) {
+    if (action == GLFW_REPEAT) {
         return;
     }
-    Of(handle).pending.push_back(
-        {action == GLFW_PRESS ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp,
-         0,
-         *mapped,
-         {0, 0}});
+    GlfwWindow& window = Of(handle);
+    const bool down = action == GLFW_PRESS;
+    if (const std::optional<Key> placed = KeyFromGlfw(key)) {
+        window.pending.push_back(
+            {down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, 0, *placed, {0, 0}});
+    }
+    std::optional<Key> typed;
+    if (down) {
+        typed = LayoutKeyFromGlfw(key, scancode);
+        if (typed) {
+            window.typedByHeldKey[scancode] = *typed;
+        }
+    } else if (const auto held = window.typedByHeldKey.find(scancode);
+               held != window.typedByHeldKey.end()) {
+        typed = held->second;
+        window.typedByHeldKey.erase(held);
+    }
+    if (typed) {
+        window.pending.push_back(
+            {down ? InputEvent::Kind::LayoutKeyDown : InputEvent::Kind::LayoutKeyUp,
+             0,
+             *typed,
+             {0, 0}});
+    }
 }
 
 void GlfwWindow::OnFocus(GLFWwindow* handle, int focused) {
     if (focused != GLFW_TRUE) {
-        Of(handle).pending.push_back({InputEvent::Kind::ReleaseAll, 0, Key::A, {0, 0}});
+        GlfwWindow& window = Of(handle);
+        window.typedByHeldKey.clear();
+        window.pending.push_back({InputEvent::Kind::ReleaseAll, 0, Key::A, {0, 0}});
     }
 }
 

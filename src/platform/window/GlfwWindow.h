@@ -4,6 +4,7 @@
 // bottom left, like every other input source).
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/input/InputEvent.h"
@@ -47,6 +48,9 @@ private:
     GLFWwindow* handle;
     std::unique_ptr<GlRenderer> renderer;
     std::vector<InputEvent> pending;
+    // What each held key (by scancode) typed when it went down, so its release lets go of the
+    // same character even if the layout changed meanwhile.
+    std::unordered_map<int, Key> typedByHeldKey;
     bool pointerKnown = false;
 };
 

@@ -29,6 +29,7 @@ TEST(PageAttributesTest, ReadsTheSceneAndDealerIdsFromTheAmpersandSeparatedPairs
         {"&&id=x&&", "x", ""},
         {"id", "", ""},
         {"id=first&id=second", "second", ""},
+        {"id=first&id=", "first", ""},
         {"id=a%20b&dealer=%zz", "a b", "%zz"},
         {"ID=upper&identity=y&dealerid=z", "", ""},
         {"id=a=b", "a=b", ""},
@@ -40,12 +41,14 @@ TEST(PageAttributesTest, ReadsTheSceneAndDealerIdsFromTheAmpersandSeparatedPairs
     }
 }
 
-TEST(PageAttributesTest, KeepsEveryPairInThePagesOrder) {
-    const auto attributes = Engine::PageAttributes::Parse("lang=da&flag&id=7&lang=en");
-    EXPECT_THAT(attributes.pairs, ElementsAre(Pair("lang", "da"), Pair("flag", ""), Pair("id", "7"),
-                                              Pair("lang", "en")));
+TEST(PageAttributesTest, KeepsEveryPairInThePagesOrderAndThePartsWithoutEquals) {
+    const auto attributes = Engine::PageAttributes::Parse("lang=da&flag&id=7&lang=en&a%20b");
+    EXPECT_THAT(attributes.pairs,
+                ElementsAre(Pair("lang", "da"), Pair("id", "7"), Pair("lang", "en")));
+    EXPECT_THAT(attributes.unparsed, ElementsAre("flag", "a%20b"));
     EXPECT_EQ(attributes.Get("lang"), "en");
-    EXPECT_EQ(attributes.Get("missing"), "");
+    EXPECT_EQ(attributes.Get("flag"), "");
+    EXPECT_EQ(attributes.text, "lang=da&flag&id=7&lang=en&a%20b");
 }
 
 TEST(HostPageServiceTest, WithoutAPageTheAddressIsEmptyAndScriptCallsOnlyLogMessages) {

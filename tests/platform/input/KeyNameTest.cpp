@@ -52,6 +52,20 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"", std::nullopt}, NameCase{"Ctrl", std::nullopt}, NameCase{"F13", std::nullopt},
         NameCase{"Z ", std::nullopt}, NameCase{"0", std::nullopt}));
 
+TEST(KeyNameTest, TypedCharactersNameLettersDigitsPlusAndMinus) {
+    const struct {
+        const char* typed;
+        std::optional<Key> key;
+    } cases[] = {{"z", Key::Z},        {"Z", Key::Z},       {"a", Key::A},
+                 {"0", Key::Digit0},   {"9", Key::Digit9},  {"+", Key::Plus},
+                 {"=", Key::Plus},     {"-", Key::Minus},   {"", std::nullopt},
+                 {"zz", std::nullopt}, {"&", std::nullopt}, {"\xc3\xa9", std::nullopt},
+                 {"^", std::nullopt}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Engine::KeyFromCharacter(c.typed), c.key) << '"' << c.typed << '"';
+    }
+}
+
 TEST(KeyNameTest, NamesAreTheEnumMemberNames) {
     EXPECT_EQ(KeyName(Key::Z), "Z");
     EXPECT_EQ(KeyName(Key::Digit5), "Digit5");

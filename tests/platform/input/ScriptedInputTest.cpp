@@ -32,6 +32,10 @@ protected:
     std::string KeyFlags(Key key) const {
         return Flags(state.GetKeyDown(key), state.GetKeyUp(key), state.GetKey(key));
     }
+    std::string LayoutKeyFlags(Key key) const {
+        return Flags(state.GetLayoutKeyDown(key), state.GetLayoutKeyUp(key),
+                     state.GetLayoutKey(key));
+    }
 
     Testing::LogCapture log;
     ScriptedInput input;
@@ -83,6 +87,24 @@ TEST_F(ScriptedInputTest, KeysFollowTheSameRules) {
     Frame();
     EXPECT_EQ(KeyFlags(Key::LeftControl), "--H");
     EXPECT_EQ(KeyFlags(Key::Z), "---");
+}
+
+TEST_F(ScriptedInputTest, AKeyOfAnotherLayoutTypesItsOwnCharacterUntilItGoesUp) {
+    // AZERTY: the key in the US layout's W place types "z".
+    input.KeyDown(Key::W, Key::Z);
+    input.KeyDown(Key::Delete);
+    Frame();
+    EXPECT_EQ(KeyFlags(Key::W), "D-H");
+    EXPECT_EQ(LayoutKeyFlags(Key::Z), "D-H");
+    EXPECT_EQ(LayoutKeyFlags(Key::W), "---");
+    EXPECT_EQ(KeyFlags(Key::Z), "---");
+    EXPECT_EQ(LayoutKeyFlags(Key::Delete), "D-H") << "a US key types what it is named after";
+    input.KeyDown(Key::W, Key::Q);  // auto-repeat keeps what the press typed
+    input.KeyUp(Key::W);
+    Frame();
+    EXPECT_EQ(LayoutKeyFlags(Key::Z), "-U-");
+    EXPECT_EQ(LayoutKeyFlags(Key::Q), "---");
+    EXPECT_EQ(KeyFlags(Key::W), "-U-");
 }
 
 TEST_F(ScriptedInputTest, PointerAndWheelDeltasHoldForOneFrame) {

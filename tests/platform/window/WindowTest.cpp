@@ -35,7 +35,6 @@ TEST(GlfwKeysTest, GlfwKeysMapToTheEngineKeysOfTheSameName) {
                  {GLFW_KEY_F1, Key::F1},
                  {GLFW_KEY_F12, Key::F12},
                  {GLFW_KEY_LEFT_CONTROL, Key::LeftControl},
-                 {GLFW_KEY_RIGHT_SUPER, Key::RightCommand},
                  {GLFW_KEY_KP_ENTER, Key::Enter},
                  {GLFW_KEY_DELETE, Key::Delete},
                  {GLFW_KEY_LEFT, Key::LeftArrow},
@@ -48,6 +47,16 @@ TEST(GlfwKeysTest, GlfwKeysMapToTheEngineKeysOfTheSameName) {
     for (const auto& c : cases) {
         EXPECT_EQ(Engine::KeyFromGlfw(c.glfw), c.key) << "GLFW key " << c.glfw;
     }
+}
+
+TEST(GlfwKeysTest, TheSuperKeysAreCommandKeysOnlyWhereThePlatformHasThem) {
+    EXPECT_EQ(Engine::KeyFromGlfw(GLFW_KEY_LEFT_SUPER, true), Key::LeftCommand);
+    EXPECT_EQ(Engine::KeyFromGlfw(GLFW_KEY_RIGHT_SUPER, true), Key::RightCommand);
+    EXPECT_EQ(Engine::KeyFromGlfw(GLFW_KEY_LEFT_SUPER, false), std::nullopt);
+    EXPECT_EQ(Engine::KeyFromGlfw(GLFW_KEY_RIGHT_SUPER, false), std::nullopt);
+#ifndef __APPLE__
+    EXPECT_EQ(Engine::KeyFromGlfw(GLFW_KEY_LEFT_SUPER), std::nullopt) << "no Command keys here";
+#endif
 }
 
 // Sets an environment variable for one test and puts the old value back.
