@@ -5,6 +5,7 @@
 
 #include "core/Product.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace StandardConfigurator {
 
@@ -31,6 +32,15 @@ void Draggable::OnDrag() {
     dragging = true;
     current = this;
     OnDragStart();
+}
+
+void Draggable::OnCreate() {
+    // Overlaps are only reported for moving bodies, and a product moved by hand is one whether
+    // or not its template says so. The product's own object holds the body, so that the
+    // colliders of all its parts are one shape and a product nested in another is its own.
+    if (GetComponent<Engine::Rigidbody>() == nullptr) {
+        GetObject().AddComponent<Engine::Rigidbody>().isKinematic = true;
+    }
 }
 
 void Draggable::OnPhysicsStep() {

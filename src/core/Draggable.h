@@ -1,6 +1,7 @@
 #pragma once
 // The drag behaviour base: tracks the drag of one product and whether, during the last physics
-// step, a collider outside the product's support chain overlapped it.
+// step, a collider outside the product's support chain overlapped it. The product's object is
+// made a moving body when it has none, so that it hears of those overlaps.
 
 #include "core/Fwd.h"
 #include "core/IClickable.h"
@@ -34,6 +35,8 @@ public:
 
 protected:
     Draggable() = default;
+    // Derived classes that override this call it first.
+    void OnCreate() override;
     void OnPhysicsStep() override;
     void OnOverlap(Engine::Collider& other) override;
 

@@ -179,8 +179,13 @@ void DraggableSnap::FloatOverSurface(Engine::Camera* camera) {
     }
     float enter = 0;
     if (chosen->ToPlane().Raycast(ray, enter)) {
-        GetTransform().SetPosition(ray.GetPoint(enter) +
-                                   chosen->GetTransform().Forward() * kFloatDistance);
+        // In front is the side the user looks from: a room's walls may face out of the room,
+        // and a module floating behind one would vanish from view.
+        glm::vec3 front = chosen->GetTransform().Forward();
+        if (glm::dot(front, ray.direction) > 0.0f) {
+            front = -front;
+        }
+        GetTransform().SetPosition(ray.GetPoint(enter) + front * kFloatDistance);
     }
     if (!object.IsActiveSelf()) {
         object.SetActive(true);

@@ -169,11 +169,14 @@ void KorvanDraggableSnap::RemoveAfterFailedDrop() {
     auto* own = dynamic_cast<KorvanProduct*>(product());
     if (start == nullptr || own == nullptr) {
         GetWorld()->Destroy(GetObject());
-        return;
+    } else {
+        // Not occupied: undoing the removal puts the module back on this point.
+        point = start;
+        own->Erase();
     }
-    // Not occupied: undoing the removal puts the module back on this point.
-    point = start;
-    own->Erase();
+    // A module that stood somewhere ended a drag; only one fresh from the menu was never placed.
+    if (start != nullptr)
+        onDragEnd.Invoke(*this);
 }
 
 void KorvanDraggableSnap::ShowBlockedByMessage(Product& blockedBy) {

@@ -41,7 +41,7 @@ private:
     [[nodiscard]] bool HingesFree() const;
     void AttachAndRecord(StandardConfigurator::SnapPoint& target);
     void ReportBlocked();
-    // An existing module dropped where it cannot go is erased where it stood, undoably; a new
-    // one is discarded.
+    // An existing module dropped where it cannot go is erased where it stood, undoably, and its
+    // drag's end is raised; a new one is discarded without a hook.
     void RemoveAfterFailedDrop();
 };

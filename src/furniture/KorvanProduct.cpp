@@ -135,7 +135,9 @@ void KorvanProduct::PadMaterials(std::size_t count) {
 }
 
 void KorvanProduct::ChangeMaterial(KorvanMaterial* hMaterial, int group, bool recursive) {
-    PadMaterials(static_cast<std::size_t>(CountMaterialGroups()));
+    // An entry for every group up to the highest that offers finishes, as the first frame
+    // keeps them: the index is the group.
+    PadMaterials(GetAvailableMaterials().size());
     if (recursive)
         PropagateMaterial(hMaterial, group);
     if (shareMaterialWithChildProducts) {
@@ -146,8 +148,15 @@ void KorvanProduct::ChangeMaterial(KorvanMaterial* hMaterial, int group, bool re
     }
     if (group < 0)
         return;
-    PadMaterials(static_cast<std::size_t>(group) + 1);
-    hMaterials[static_cast<std::size_t>(group)] = hMaterial;
+    // Group 0 is the product's own finish, which its item number reads even where no slot
+    // shows it. Any other group is stored only where the product has it: a finish passed on for
+    // another product's group (a cabinet's front reaching its one-group shelves) would only
+    // travel into saved scenes as the finish of a group that is not there.
+    const auto entry = static_cast<std::size_t>(group);
+    if (entry == 0)
+        PadMaterials(1);
+    if (entry < hMaterials.size())
+        hMaterials[entry] = hMaterial;
     for (const Engine::Ref<ProductMaterialInfo>& slot : materialInfo()) {
         if (slot && slot->group == group)
             slot->ChangeMaterial(hMaterial != nullptr ? hMaterial->material.Get() : nullptr);

@@ -95,5 +95,23 @@ TEST_F(DraggableTest, OverlapsWithinTheSupportChainDoNotCount) {
     EXPECT_FALSE(stranger->draggable()->isColliding);
 }
 
+TEST_F(DraggableTest, ProductsAuthoredWithoutABodyNoticeEachOther) {
+    // Neither product names a Rigidbody; the second holds its collider on a child part.
+    RecordingDraggable& first = MakeDraggableProduct();
+    Engine::SceneObject& second = W().CreateObject("second product");
+    second.transform.localPosition = {0.5f, 1.2f, 0};
+    second.CreateChild("panel").AddComponent<Engine::BoxCollider>();
+    second.AddComponent<Product>();
+    RecordingDraggable& other = second.AddComponent<RecordingDraggable>();
+    S().Frames(3);
+    EXPECT_TRUE(first.isColliding);
+    EXPECT_TRUE(other.isColliding);
+
+    second.transform.localPosition = {2, 1.2f, 0};
+    S().Frames(3);
+    EXPECT_FALSE(first.isColliding);
+    EXPECT_FALSE(other.isColliding);
+}
+
 }  // namespace
 }  // namespace StandardConfigurator

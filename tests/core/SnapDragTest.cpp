@@ -109,37 +109,44 @@ TEST_F(SnapDragTest, AModuleReleasedAwayFromEveryPointIsDestroyed) {
 }
 
 TEST_F(SnapDragTest, FloatingInFrontOfAWallIsOnlyAPreview) {
-    Surface& wall = Wall();
-    DraggableSnap& module = SpawnModule("snap_shelf");
-    // A surface of the module itself, nearer the camera, must not catch it.
-    Engine::SceneObject& top = module.GetObject().CreateChild("top");
-    top.transform.localRotation = Engine::Rotation::FromEuler({0, 180, 0});
-    auto& topSurface = top.AddComponent<Surface>();
-    topSurface.size = {10, 10};
-    topSurface.surfaceType = wall.surfaceType;
-    module.GetTransform().localPosition = {0, 1, 0};
-    const Ref<Product> product = module.product();
+    // In front is the side the user looks from, whichever way the wall's normal points.
+    for (const float turn : {0.0f, 180.0f}) {
+        SCOPED_TRACE(turn);
+        Surface& wall = Wall();
+        wall.GetTransform().localRotation = Engine::Rotation::FromEuler({0, turn, 0});
+        DraggableSnap& module = SpawnModule("snap_shelf");
+        // A surface of the module itself, nearer the camera, must not catch it.
+        Engine::SceneObject& top = module.GetObject().CreateChild("top");
+        top.transform.localRotation = Engine::Rotation::FromEuler({0, 180, 0});
+        auto& topSurface = top.AddComponent<Surface>();
+        topSurface.size = {10, 10};
+        topSurface.surfaceType = wall.surfaceType;
+        module.GetTransform().localPosition = {0, 1, 0};
+        const Ref<Product> product = module.product();
 
-    HandPressTo(module);
-    const glm::vec2 pointer{1000, 500};
-    MoveTo(pointer);
-    EXPECT_FALSE(module.hoveredPoint);
-    ASSERT_TRUE(module.GetObject().IsActiveSelf());
-    const Engine::Ray ray = camera->ScreenPointToRay(pointer);
-    float enter = 0;
-    ASSERT_TRUE(wall.ToPlane().Raycast(ray, enter));
-    const glm::vec3 expected = ray.GetPoint(enter) + glm::vec3(0, 0, -0.3f);
-    const glm::vec3 actual = module.GetTransform().GetPosition();
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, 1.7f, 1e-4f) << "0.3 m in front of the wall";
-    EXPECT_FALSE(module.IsValidPosition());
-    MoveTo(pointer);
-    EXPECT_NEAR(module.GetTransform().GetPosition().z, 1.7f, 1e-4f)
-        << "now that the module is shown, its own surface is there too";
+        HandPressTo(module);
+        const glm::vec2 pointer{1000, 500};
+        MoveTo(pointer);
+        EXPECT_FALSE(module.hoveredPoint);
+        ASSERT_TRUE(module.GetObject().IsActiveSelf());
+        const Engine::Ray ray = camera->ScreenPointToRay(pointer);
+        float enter = 0;
+        ASSERT_TRUE(wall.ToPlane().Raycast(ray, enter));
+        const glm::vec3 onWall = ray.GetPoint(enter);
+        const glm::vec3 actual = module.GetTransform().GetPosition();
+        EXPECT_NEAR(actual.x, onWall.x, 1e-4f);
+        EXPECT_NEAR(actual.y, onWall.y, 1e-4f);
+        EXPECT_NEAR(actual.z, 1.7f, 1e-4f) << "0.3 m in front of the wall";
+        EXPECT_FALSE(module.IsValidPosition());
+        MoveTo(pointer);
+        EXPECT_NEAR(module.GetTransform().GetPosition().z, 1.7f, 1e-4f)
+            << "now that the module is shown, its own surface is there too";
 
-    Release();
-    EXPECT_FALSE(IsAlive(product));
+        Release();
+        EXPECT_FALSE(IsAlive(product));
+        world.Destroy(wall.GetObject());
+        Frame();
+    }
 }
 
 TEST_F(SnapDragTest, TheFloatFollowsTheUisLastPointerEvent) {

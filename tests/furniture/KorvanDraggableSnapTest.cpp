@@ -259,9 +259,14 @@ TEST_F(KorvanDraggableSnapTest, ModulesDroppedWhereNothingFitsAreRemovedAndBlock
         KorvanDraggableSnap& door =
             c.existing ? Attach("placement_door", cabinet, "door_left") : Spawn("placement_door");
         Engine::Ref<KorvanDraggableSnap> alive(&door);
+        int ends = 0;
+        const int end =
+            KorvanDraggableSnap::onDragEnd.AddListener([&](KorvanDraggableSnap&) { ++ends; });
         DragTo(door, c.pointer);
+        KorvanDraggableSnap::onDragEnd.RemoveListener(end);
         Frame();
 
+        EXPECT_EQ(ends, c.existing ? 1 : 0) << "only a new module's drag ends unannounced";
         ASSERT_EQ(popup.shown.size(), c.reported ? 1u : 0u);
         if (c.reported) {
             EXPECT_EQ(popup.shown[0].title, "Blocked");
