@@ -102,13 +102,44 @@ void ApplyFinishes(KorvanProduct& product, const SerializedProduct& record) {
     }
 }
 
-Surface* FindTargetSurface(const std::vector<Surface*>& surfaces,
-                           const SurfaceCollider& footprint) {
-    for (Surface* surface : surfaces) {
+// The surfaces of `candidates` that take the footprint, in their order.
+std::vector<Surface*> Accepting(const std::vector<Surface*>& candidates,
+                                const SurfaceCollider& footprint) {
+    std::vector<Surface*> accepting;
+    for (Surface* surface : candidates) {
         if (footprint.Accepts(surface->surfaceType.Get()))
-            return surface;
+            accepting.push_back(surface);
     }
-    return nullptr;
+    return accepting;
+}
+
+bool IsOfRoom(const Surface* surface) {
+    return !surface->product;
+}
+
+// The room's surfaces that take the footprint: the list a record's surface index counts in for a
+// product without support.
+std::vector<Surface*> AcceptingOfRoom(const std::vector<Surface*>& candidates,
+                                      const SurfaceCollider& footprint) {
+    std::vector<Surface*> accepting = Accepting(candidates, footprint);
+    accepting.erase(std::remove_if(accepting.begin(), accepting.end(),
+                                   [](const Surface* surface) { return !IsOfRoom(surface); }),
+                    accepting.end());
+    return accepting;
+}
+
+int IndexOf(const std::vector<Surface*>& surfaces, const Surface* surface) {
+    const auto found = std::find(surfaces.begin(), surfaces.end(), surface);
+    return found == surfaces.end() ? -1 : static_cast<int>(found - surfaces.begin());
+}
+
+// Entry `index` of `named` when it has one; otherwise the first of `accepting`, which is all a
+// document written before the index was kept (or in a room with fewer surfaces) says.
+Surface* ChooseSurface(const std::vector<Surface*>& named, const std::vector<Surface*>& accepting,
+                       int index) {
+    if (index >= 0 && static_cast<std::size_t>(index) < named.size())
+        return named[static_cast<std::size_t>(index)];
+    return accepting.empty() ? nullptr : accepting.front();
 }
 
 // False when the room has no surfaces at all.
@@ -133,7 +164,8 @@ bool PlaceOnRoom(Product& product, const KorvanProduct& productTemplate,
     if (templateFootprint == nullptr || footprint == nullptr)
         Engine::Log::Warning("productTemplate.surfaceObject is null");
     else
-        target = FindTargetSurface(surfaces, *templateFootprint);
+        target = ChooseSurface(AcceptingOfRoom(surfaces, *templateFootprint),
+                               Accepting(surfaces, *templateFootprint), record.surfaceIndex);
     if (target == nullptr) {
         Engine::Log::Warning("Missing surface");
         return true;
@@ -175,7 +207,9 @@ bool PlaceOnSupportSurface(Product& product, const KorvanProduct& productTemplat
     SurfaceCollider* footprint = product.surfaceCollider();
     if (templateFootprint == nullptr || footprint == nullptr)
         return false;
-    Surface* target = FindTargetSurface(ActiveSurfacesOf(support), *templateFootprint);
+    const std::vector<Surface*> accepting =
+        Accepting(ActiveSurfacesOf(support), *templateFootprint);
+    Surface* target = ChooseSurface(accepting, accepting, record.surfaceIndex);
     if (target == nullptr)
         return false;
     footprint->SetSurface(target);
@@ -199,6 +233,17 @@ bool PlaceOnSupport(Product& product, const KorvanProduct& productTemplate,
     return true;
 }
 
+// Where the footprint stands among the surfaces that take it: those of `support`, or of the
+// room when it has none; -1 when it stands on none of them.
+int SurfaceIndex(const SurfaceCollider& footprint, Product* support,
+                 const std::vector<Surface*>& roomSurfaces) {
+    if (!footprint.surface)
+        return -1;
+    const std::vector<Surface*> candidates =
+        support != nullptr ? ActiveSurfacesOf(*support) : roomSurfaces;
+    return IndexOf(Accepting(candidates, footprint), footprint.surface.Get());
+}
+
 }  // namespace
 
 std::string KeyOf(Product& product) {
@@ -206,7 +251,8 @@ std::string KeyOf(Product& product) {
     return resource != nullptr ? resource->GetKey() : std::string(IResource::kIgnoreKey);
 }
 
-SerializedProduct Serialize(Product& product, const std::vector<Product*>& all) {
+SerializedProduct Serialize(Product& product, const std::vector<Product*>& all,
+                            const std::vector<Surface*>& roomSurfaces) {
     SerializedProduct record;
     record.productKey = KeyOf(product);
     const auto* furniture = dynamic_cast<const KorvanProduct*>(&product);
@@ -222,8 +268,12 @@ SerializedProduct Serialize(Product& product, const std::vector<Product*>& all) 
                 record.suppAttachId = *id;
         }
     } else if (auto* sliding = dynamic_cast<DraggableSurfaceObject*>(product.draggable())) {
-        if (const SurfaceCollider* footprint = sliding->surfaceCollider())
+        if (const SurfaceCollider* footprint = sliding->surfaceCollider()) {
             record.localPos = {footprint->localPos.x, footprint->localPos.y};
+            record.surfaceIndex = SurfaceIndex(
+                *footprint, record.suppProductIndex >= 0 ? product.GetSupportProduct() : nullptr,
+                roomSurfaces);
+        }
     }
     record.flipped = product.GetTransform().localScale.x < 0;
     return record;
@@ -240,9 +290,21 @@ std::vector<Surface*> ActiveSurfacesOf(Product& product) {
 
 std::vector<SerializedProduct> SerializeAll(const std::vector<Product*>& all) {
     std::vector<SerializedProduct> records;
+    if (all.empty())
+        return records;
+    // Looked up once: a room holds thousands of components.
+    Engine::World* world = all.front()->GetWorld();
+    std::vector<Surface*> roomSurfaces;
+    if (world != nullptr) {
+        roomSurfaces = world->FindAll<Surface>();
+        roomSurfaces.erase(
+            std::remove_if(roomSurfaces.begin(), roomSurfaces.end(),
+                           [](const Surface* surface) { return !IsOfRoom(surface); }),
+            roomSurfaces.end());
+    }
     records.reserve(all.size());
     for (Product* product : all)
-        records.push_back(Serialize(*product, all));
+        records.push_back(Serialize(*product, all, roomSurfaces));
     return records;
 }
 
