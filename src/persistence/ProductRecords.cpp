@@ -102,30 +102,25 @@ void ApplyFinishes(KorvanProduct& product, const SerializedProduct& record) {
     }
 }
 
-// The surfaces of `candidates` that take the footprint, in their order.
+// The surfaces of `candidates` that take the footprint, in their order; those of products on
+// their way out (a scene being replaced) are gone by the next frame and take nothing.
 std::vector<Surface*> Accepting(const std::vector<Surface*>& candidates,
                                 const SurfaceCollider& footprint) {
     std::vector<Surface*> accepting;
     for (Surface* surface : candidates) {
-        if (footprint.Accepts(surface->surfaceType.Get()))
+        if (footprint.Accepts(surface->surfaceType.Get()) && !surface->IsDestroyPending())
             accepting.push_back(surface);
     }
     return accepting;
 }
 
-bool IsOfRoom(const Surface* surface) {
-    return !surface->product;
-}
-
-// The room's surfaces that take the footprint: the list a record's surface index counts in for a
-// product without support.
-std::vector<Surface*> AcceptingOfRoom(const std::vector<Surface*>& candidates,
-                                      const SurfaceCollider& footprint) {
-    std::vector<Surface*> accepting = Accepting(candidates, footprint);
-    accepting.erase(std::remove_if(accepting.begin(), accepting.end(),
-                                   [](const Surface* surface) { return !IsOfRoom(surface); }),
-                    accepting.end());
-    return accepting;
+// The surfaces of the room itself among `surfaces`, those of no product: what a record's surface
+// index counts in for a product without support.
+std::vector<Surface*> RoomSurfaces(std::vector<Surface*> surfaces) {
+    surfaces.erase(std::remove_if(surfaces.begin(), surfaces.end(),
+                                  [](const Surface* surface) { return bool(surface->product); }),
+                   surfaces.end());
+    return surfaces;
 }
 
 int IndexOf(const std::vector<Surface*>& surfaces, const Surface* surface) {
@@ -164,7 +159,7 @@ bool PlaceOnRoom(Product& product, const KorvanProduct& productTemplate,
     if (templateFootprint == nullptr || footprint == nullptr)
         Engine::Log::Warning("productTemplate.surfaceObject is null");
     else
-        target = ChooseSurface(AcceptingOfRoom(surfaces, *templateFootprint),
+        target = ChooseSurface(Accepting(RoomSurfaces(surfaces), *templateFootprint),
                                Accepting(surfaces, *templateFootprint), record.surfaceIndex);
     if (target == nullptr) {
         Engine::Log::Warning("Missing surface");
@@ -294,14 +289,8 @@ std::vector<SerializedProduct> SerializeAll(const std::vector<Product*>& all) {
         return records;
     // Looked up once: a room holds thousands of components.
     Engine::World* world = all.front()->GetWorld();
-    std::vector<Surface*> roomSurfaces;
-    if (world != nullptr) {
-        roomSurfaces = world->FindAll<Surface>();
-        roomSurfaces.erase(
-            std::remove_if(roomSurfaces.begin(), roomSurfaces.end(),
-                           [](const Surface* surface) { return !IsOfRoom(surface); }),
-            roomSurfaces.end());
-    }
+    const std::vector<Surface*> roomSurfaces =
+        world != nullptr ? RoomSurfaces(world->FindAll<Surface>()) : std::vector<Surface*>{};
     records.reserve(all.size());
     for (Product* product : all)
         records.push_back(Serialize(*product, all, roomSurfaces));
