@@ -117,9 +117,10 @@ std::vector<Surface*> Accepting(const std::vector<Surface*>& candidates,
 // The surfaces of the room itself among `surfaces`, those of no product: what a record's surface
 // index counts in for a product without support.
 std::vector<Surface*> RoomSurfaces(std::vector<Surface*> surfaces) {
-    surfaces.erase(std::remove_if(surfaces.begin(), surfaces.end(),
-                                  [](const Surface* surface) { return bool(surface->product); }),
-                   surfaces.end());
+    surfaces.erase(
+        std::remove_if(surfaces.begin(), surfaces.end(),
+                       [](const Surface* surface) { return surface->product.Get() != nullptr; }),
+        surfaces.end());
     return surfaces;
 }
 
