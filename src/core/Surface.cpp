@@ -66,7 +66,7 @@ bool Surface::Raycast(const Engine::Ray& ray, SurfaceHit& hit) const {
 
 bool Surface::CollidesWithAnything(const Engine::Rect& rect) const {
     for (const Engine::Ref<SurfaceCollider>& footprint : objects) {
-        if (footprint && footprint->rect.Overlaps(rect)) {
+        if (footprint && !footprint->IsDestroyPending() && footprint->rect.Overlaps(rect)) {
             return true;
         }
     }

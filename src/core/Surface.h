@@ -35,7 +35,8 @@ public:
     [[nodiscard]] glm::vec2 WorldToLocal(const glm::vec3& point) const;
     [[nodiscard]] glm::vec3 LocalToWorld(const glm::vec2& point) const;
     bool Raycast(const Engine::Ray& ray, SurfaceHit& hit) const;
-    // Any registered footprint overlaps `rect` (strictly); none is excluded.
+    // Any registered footprint overlaps `rect` (strictly); only footprints whose destroy is
+    // pending are passed over.
     [[nodiscard]] bool CollidesWithAnything(const Engine::Rect& rect) const;
 
     // Registration, kept in order; used by footprints and by undo.

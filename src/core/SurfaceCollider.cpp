@@ -140,8 +140,10 @@ std::vector<SurfaceCollider*> SurfaceCollider::GetCollisions(bool force) {
                               rect.height - 2 * kCollisionTolerance};
     for (const Engine::Ref<SurfaceCollider>& entry : surface->objects) {
         SurfaceCollider* other = entry.Get();
+        // A product on its way out (a scene being replaced) leaves only at the frame's end; what
+        // is placed meanwhile must not make way for it.
         if (other != nullptr && other != this && !other->disableCollision &&
-            shrunk.Overlaps(other->rect)) {
+            !other->IsDestroyPending() && shrunk.Overlaps(other->rect)) {
             found.push_back(other);
         }
     }

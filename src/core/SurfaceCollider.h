@@ -52,6 +52,8 @@ public:
     virtual void SetPosition(glm::vec2 position);
     void UpdateCache();
 
+    // The other footprints of the surface this one overlaps, in registration order; footprints
+    // without collision and those whose destroy is pending do not count.
     [[nodiscard]] std::vector<SurfaceCollider*> GetCollisions(bool force);
     [[nodiscard]] bool CollidesWithAnything(bool force);
 

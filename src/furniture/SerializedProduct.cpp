@@ -1,6 +1,7 @@
 #include "furniture/SerializedProduct.h"
 
-// The member order is the stored format's: scenes saved on servers are read back by it.
+// The member order is the stored format's: scenes saved on servers are read back by it. Members
+// added later come last, so readers that skip members they do not know still read the rest.
 
 void SerializedPosition::VisitFields(Engine::FieldVisitor& visitor) {
     visitor("x", x);
@@ -17,4 +18,5 @@ void SerializedProduct::VisitFields(Engine::FieldVisitor& visitor) {
     visitor("localPos", localPos);
     visitor("flipped", flipped);
     visitor("visualToggleIndex", visualToggleIndex);
+    visitor("surfaceIndex", surfaceIndex);
 }

@@ -32,6 +32,11 @@ struct SerializedProduct {
     SerializedPosition localPos;
     bool flipped = false;
     int visualToggleIndex = 0;
+    // Which surface a sliding product stands on: its index among the surfaces that take the
+    // product, of the room (no support) or of the support, in the order the scene lists them;
+    // -1 for a product that does not slide, and in documents written before it was kept, which
+    // load onto the first such surface.
+    int surfaceIndex = -1;
 
     void VisitFields(Engine::FieldVisitor& visitor);
 };

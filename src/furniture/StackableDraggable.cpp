@@ -17,13 +17,23 @@ void StackableDraggable::VisitFields(Engine::FieldVisitor& visitor) {
     visitor("canStackOn", canStackOn);
 }
 
+bool StackableDraggable::CarriesLegs() {
+    Product* own = product();
+    if (own == nullptr)
+        return false;
+    const std::vector<Product*> supported = own->GetSupportedProducts(false);
+    return std::any_of(supported.begin(), supported.end(),
+                       [](const Product* each) { return each->GetComponent<Legs>() != nullptr; });
+}
+
 void StackableDraggable::OnDragStart() {
     KorvanDraggableSurfaceObject::OnDragStart();
-    hasLegs = false;
-    if (Product* own = product()) {
-        for (Product* supported : own->GetSupportedProducts(false))
-            hasLegs = hasLegs || supported->GetComponent<Legs>() != nullptr;
-    }
+    hasLegs = CarriesLegs();
+}
+
+void StackableDraggable::CheckGrounded() {
+    hasLegs = CarriesLegs();
+    KorvanDraggableSurfaceObject::CheckGrounded();
 }
 
 bool StackableDraggable::MayStackOn(const KorvanProduct& carrier) const {
@@ -37,7 +47,8 @@ bool StackableDraggable::MayStackOn(const KorvanProduct& carrier) const {
 void StackableDraggable::ForcePush(Direction direction) {
     KorvanDraggableSurfaceObject::ForcePush(direction);
     SurfaceCollider* footprint = surfaceCollider();
-    if (!dragging || hasLegs || footprint == nullptr || !footprint->surface)
+    // The push is forced by a drag or by grounding, and both stack.
+    if (hasLegs || footprint == nullptr || !footprint->surface)
         return;
     for (SurfaceCollider* other : footprint->GetCollisions(false)) {
         auto* carrier = dynamic_cast<KorvanProduct*>(other->product.Get());

@@ -102,13 +102,40 @@ void ApplyFinishes(KorvanProduct& product, const SerializedProduct& record) {
     }
 }
 
-Surface* FindTargetSurface(const std::vector<Surface*>& surfaces,
-                           const SurfaceCollider& footprint) {
-    for (Surface* surface : surfaces) {
-        if (footprint.Accepts(surface->surfaceType.Get()))
-            return surface;
+// The surfaces of `candidates` that take the footprint, in their order; those of products on
+// their way out (a scene being replaced) are gone by the next frame and take nothing.
+std::vector<Surface*> Accepting(const std::vector<Surface*>& candidates,
+                                const SurfaceCollider& footprint) {
+    std::vector<Surface*> accepting;
+    for (Surface* surface : candidates) {
+        if (footprint.Accepts(surface->surfaceType.Get()) && !surface->IsDestroyPending())
+            accepting.push_back(surface);
     }
-    return nullptr;
+    return accepting;
+}
+
+// The surfaces of the room itself among `surfaces`, those of no product: what a record's surface
+// index counts in for a product without support.
+std::vector<Surface*> RoomSurfaces(std::vector<Surface*> surfaces) {
+    surfaces.erase(
+        std::remove_if(surfaces.begin(), surfaces.end(),
+                       [](const Surface* surface) { return surface->product.Get() != nullptr; }),
+        surfaces.end());
+    return surfaces;
+}
+
+int IndexOf(const std::vector<Surface*>& surfaces, const Surface* surface) {
+    const auto found = std::find(surfaces.begin(), surfaces.end(), surface);
+    return found == surfaces.end() ? -1 : static_cast<int>(found - surfaces.begin());
+}
+
+// Entry `index` of `named` when it has one; otherwise the first of `accepting`, which is all a
+// document written before the index was kept (or in a room with fewer surfaces) says.
+Surface* ChooseSurface(const std::vector<Surface*>& named, const std::vector<Surface*>& accepting,
+                       int index) {
+    if (index >= 0 && static_cast<std::size_t>(index) < named.size())
+        return named[static_cast<std::size_t>(index)];
+    return accepting.empty() ? nullptr : accepting.front();
 }
 
 // False when the room has no surfaces at all.
@@ -133,7 +160,8 @@ bool PlaceOnRoom(Product& product, const KorvanProduct& productTemplate,
     if (templateFootprint == nullptr || footprint == nullptr)
         Engine::Log::Warning("productTemplate.surfaceObject is null");
     else
-        target = FindTargetSurface(surfaces, *templateFootprint);
+        target = ChooseSurface(Accepting(RoomSurfaces(surfaces), *templateFootprint),
+                               Accepting(surfaces, *templateFootprint), record.surfaceIndex);
     if (target == nullptr) {
         Engine::Log::Warning("Missing surface");
         return true;
@@ -175,7 +203,9 @@ bool PlaceOnSupportSurface(Product& product, const KorvanProduct& productTemplat
     SurfaceCollider* footprint = product.surfaceCollider();
     if (templateFootprint == nullptr || footprint == nullptr)
         return false;
-    Surface* target = FindTargetSurface(ActiveSurfacesOf(support), *templateFootprint);
+    const std::vector<Surface*> accepting =
+        Accepting(ActiveSurfacesOf(support), *templateFootprint);
+    Surface* target = ChooseSurface(accepting, accepting, record.surfaceIndex);
     if (target == nullptr)
         return false;
     footprint->SetSurface(target);
@@ -199,6 +229,17 @@ bool PlaceOnSupport(Product& product, const KorvanProduct& productTemplate,
     return true;
 }
 
+// Where the footprint stands among the surfaces that take it: those of `support`, or of the
+// room when it has none; -1 when it stands on none of them.
+int SurfaceIndex(const SurfaceCollider& footprint, Product* support,
+                 const std::vector<Surface*>& roomSurfaces) {
+    if (!footprint.surface)
+        return -1;
+    const std::vector<Surface*> candidates =
+        support != nullptr ? ActiveSurfacesOf(*support) : roomSurfaces;
+    return IndexOf(Accepting(candidates, footprint), footprint.surface.Get());
+}
+
 }  // namespace
 
 std::string KeyOf(Product& product) {
@@ -206,7 +247,8 @@ std::string KeyOf(Product& product) {
     return resource != nullptr ? resource->GetKey() : std::string(IResource::kIgnoreKey);
 }
 
-SerializedProduct Serialize(Product& product, const std::vector<Product*>& all) {
+SerializedProduct Serialize(Product& product, const std::vector<Product*>& all,
+                            const std::vector<Surface*>& roomSurfaces) {
     SerializedProduct record;
     record.productKey = KeyOf(product);
     const auto* furniture = dynamic_cast<const KorvanProduct*>(&product);
@@ -222,8 +264,12 @@ SerializedProduct Serialize(Product& product, const std::vector<Product*>& all) 
                 record.suppAttachId = *id;
         }
     } else if (auto* sliding = dynamic_cast<DraggableSurfaceObject*>(product.draggable())) {
-        if (const SurfaceCollider* footprint = sliding->surfaceCollider())
+        if (const SurfaceCollider* footprint = sliding->surfaceCollider()) {
             record.localPos = {footprint->localPos.x, footprint->localPos.y};
+            record.surfaceIndex = SurfaceIndex(
+                *footprint, record.suppProductIndex >= 0 ? product.GetSupportProduct() : nullptr,
+                roomSurfaces);
+        }
     }
     record.flipped = product.GetTransform().localScale.x < 0;
     return record;
@@ -240,9 +286,15 @@ std::vector<Surface*> ActiveSurfacesOf(Product& product) {
 
 std::vector<SerializedProduct> SerializeAll(const std::vector<Product*>& all) {
     std::vector<SerializedProduct> records;
+    if (all.empty())
+        return records;
+    // Looked up once: a room holds thousands of components.
+    Engine::World* world = all.front()->GetWorld();
+    const std::vector<Surface*> roomSurfaces =
+        world != nullptr ? RoomSurfaces(world->FindAll<Surface>()) : std::vector<Surface*>{};
     records.reserve(all.size());
     for (Product* product : all)
-        records.push_back(Serialize(*product, all));
+        records.push_back(Serialize(*product, all, roomSurfaces));
     return records;
 }
 

@@ -20,16 +20,19 @@ namespace ProductRecords {
 // The resource key a product is saved under; "ignore" for one that is not saved.
 [[nodiscard]] std::string KeyOf(StandardConfigurator::Product& product);
 
-// The record of `product`, where `all` is the list of products being saved in its order.
-[[nodiscard]] SerializedProduct Serialize(StandardConfigurator::Product& product,
-                                          const std::vector<StandardConfigurator::Product*>& all);
+// The record of `product`, where `all` is the list of products being saved in its order and
+// `roomSurfaces` the active surfaces of the room itself (of no product), in the scene's order.
+[[nodiscard]] SerializedProduct Serialize(
+    StandardConfigurator::Product& product, const std::vector<StandardConfigurator::Product*>& all,
+    const std::vector<StandardConfigurator::Surface*>& roomSurfaces);
 
 // Creates the record's product in `world` and places it. `created` holds the products made so
 // far from the same list (none where a record failed), which the support index names. Returns
 // none when no template is found, the room has no surfaces, or the support cannot be found; a
 // product without its support is removed again rather than left unattached in the room.
-// A product that slides on surfaces and names a support is put on the support's surface (a
-// table top) at its saved position.
+// A product that slides on surfaces is put at its saved position on the surface its record
+// names among those that take it: of its support (a table top) when it names one, else of the
+// room; without that (older documents) on the first of them.
 // `surfaces` stands for the active surfaces of the scene, in the order a product without support
 // tries them; this adds the new product's own, so the scene is not searched once per record.
 StandardConfigurator::Product* Deserialize(

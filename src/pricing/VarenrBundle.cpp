@@ -52,7 +52,7 @@ void VarenrBundle::UpdateStatus() {
     }
     int count = 0;
     for (Product* candidate : parent->GetSupportedProducts(true)) {
-        if (candidate->sourceTemplate.Get() != own->sourceTemplate.Get())
+        if (!IsLikePart(*own, *candidate))
             continue;
         ++count;
         // A master of its own earlier request stays master unless another one is met first.
@@ -63,6 +63,19 @@ void VarenrBundle::UpdateStatus() {
     }
     amount = count;
     bundleStatus = BundleStatus::Master;
+}
+
+bool VarenrBundle::IsLikePart(const Product& own, const Product& candidate) const {
+    if (candidate.sourceTemplate.Get() != own.sourceTemplate.Get())
+        return false;
+    // Besides the set's size, the finish of group 0 is all a number is built from: parts in two
+    // finishes carry two numbers and cannot share one.
+    return !NeedsFinish() || FinishOf(candidate) == FinishOf(own);
+}
+
+const KorvanMaterial* VarenrBundle::FinishOf(const Product& part) {
+    const auto* furniture = dynamic_cast<const KorvanProduct*>(&part);
+    return furniture != nullptr ? FirstFinish(furniture->hMaterials) : nullptr;
 }
 
 bool VarenrBundle::IsMasterOfSameKind(const Product& other) const {

@@ -1,6 +1,7 @@
 #pragma once
-// Base of the rules for parts sold as sets: like parts (one template) resting on one support
-// product share one item number, carried by the master; the others answer "n/a".
+// Base of the rules for parts sold as sets: like parts (one template and, where the number names
+// the finish, one finish) resting on one support product share one item number, carried by the
+// master; the others answer "n/a".
 
 #include <optional>
 #include <string>
@@ -38,6 +39,13 @@ protected:
 
 private:
     void UpdateStatus();
+    // `candidate` carries the number `own` does: the same template and, where the number names
+    // the finish, the same finish.
+    [[nodiscard]] bool IsLikePart(const StandardConfigurator::Product& own,
+                                  const StandardConfigurator::Product& candidate) const;
+    // The scene's finish of group 0 of a part: sets are formed as the parts stand, whatever list
+    // a caller asks the number for.
+    [[nodiscard]] static const KorvanMaterial* FinishOf(const StandardConfigurator::Product& part);
     [[nodiscard]] bool IsMasterOfSameKind(const StandardConfigurator::Product& other) const;
 
     // The authored amount, restored while the part rests on no support.

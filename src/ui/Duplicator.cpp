@@ -1,7 +1,5 @@
 #include "ui/Duplicator.h"
 
-#include <algorithm>
-
 #include "core/Product.h"
 #include "core/Surface.h"
 #include "core/SurfaceCollider.h"
@@ -34,15 +32,6 @@ constexpr float kButtonDepth = -10;
 
 [[nodiscard]] bool IsShown(const Engine::Ref<Engine::Button>& button) {
     return button && button->GetObject().IsActiveSelf();
-}
-
-// The scene's surfaces with `first` in front, so a record placed on "the first surface that
-// accepts it" lands on the surface the original stands on.
-[[nodiscard]] std::vector<Surface*> SurfacesStartingWith(Engine::World& world, Surface& first) {
-    std::vector<Surface*> surfaces = world.FindAll<Surface>();
-    surfaces.erase(std::remove(surfaces.begin(), surfaces.end(), &first), surfaces.end());
-    surfaces.insert(surfaces.begin(), &first);
-    return surfaces;
 }
 
 }  // namespace
@@ -170,8 +159,8 @@ void Duplicator::Spawn(Side side) {
     records.front().localPos.x += side == Side::Left ? width : -width;
 
     Engine::World& world = *GetWorld();
-    std::vector<Surface*> surfaces =
-        SurfacesStartingWith(world, *original->surfaceCollider()->surface);
+    // The records name the surface the original stands on.
+    std::vector<Surface*> surfaces = world.FindAll<Surface>();
     const std::vector<Product*> created = ProductRecords::DeserializeAll(records, world, surfaces);
     Product* copy = created.front();
     if (copy == nullptr)

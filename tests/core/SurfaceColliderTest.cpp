@@ -66,6 +66,21 @@ TEST_F(SurfaceColliderTest, DisabledCollisionIsSkippedBothWaysUnlessForced) {
     EXPECT_TRUE(ghost.CollidesWithAnything(true));
 }
 
+TEST_F(SurfaceColliderTest, AFootprintWhoseDestroyIsPendingNoLongerTakesUpRoom) {
+    Surface& wall = AddSurface("surface_wall");
+    SurfaceCollider& staying = PlaceOn("surface_cabinet", wall, {0, 0});
+    SurfaceCollider& leaving = PlaceOn("surface_cabinet", wall, {0.3f, 0});
+    const Engine::Rect besideStaying{0.5f, 0.1f, 0.1f, 0.1f};
+    ASSERT_THAT(staying.GetCollisions(false), ElementsAre(&leaving));
+    ASSERT_TRUE(wall.CollidesWithAnything(besideStaying));
+
+    // Removed at the frame's end; until then it is still listed but in nobody's way.
+    world.Destroy(leaving.GetObject());
+    EXPECT_THAT(wall.objects, ::testing::SizeIs(2));
+    EXPECT_THAT(staying.GetCollisions(false), IsEmpty());
+    EXPECT_FALSE(wall.CollidesWithAnything(besideStaying));
+}
+
 struct CacheCase {
     int aabbAngle;
     Engine::Rect localRect;

@@ -212,7 +212,8 @@ TEST_F(StackingTest, OnlyAllowedCarriersAndOnlyTheFirstOneLiftTheBox) {
                true,
                0.611f},
           Case{"own legs", {"placement_cabinet"}, true, true, 0.01f},
-          Case{"not dragged", {"placement_cabinet"}, false, false, 0.01f}}) {
+          // As grounding pushes it.
+          Case{"not dragged", {"placement_cabinet"}, false, false, 0.611f}}) {
         SCOPED_TRACE(c.name);
         std::vector<KorvanProduct*> placed;
         float x = -0.1f;
@@ -232,6 +233,38 @@ TEST_F(StackingTest, OnlyAllowedCarriersAndOnlyTheFirstOneLiftTheBox) {
         placed.push_back(box);
         for (KorvanProduct* product : placed)
             world.Destroy(product->GetObject());
+        Frame();
+    }
+}
+
+TEST_F(StackingTest, GroundingKeepsAStackedBoxOnItsCarrier) {
+    // The box stands on the cabinet's top at x = -0.2, as a load, a copy or a base change
+    // grounds it; one with legs of its own stands on them and steps aside instead.
+    struct Case {
+        const char* name;
+        bool cabinetHasLegs;
+        bool boxHasLegs;
+        float lift;
+        float x;
+    };
+    for (const Case c : {Case{"on a cabinet on legs", true, false, 0.701f, -0.2f},
+                         Case{"on a cabinet without legs", false, false, 0.611f, -0.2f},
+                         Case{"box on its own legs", false, true, 0.1f, -0.61f}}) {
+        SCOPED_TRACE(c.name);
+        KorvanProduct& cabinet = AddOnWall("placement_cabinet", {0, WallBottom()});
+        if (c.cabinetHasLegs)
+            GiveLegs(cabinet);
+        const float top = c.cabinetHasLegs ? 0.701f : 0.611f;
+        box = &AddOnWall("placement_box", {-0.2f, WallBottom() + top});
+        if (c.boxHasLegs)
+            GiveLegs(*box);
+        auto& drag = DragOf<StackableDraggable>(*box);
+        drag.CheckGrounded();
+        EXPECT_EQ(drag.hasLegs, c.boxHasLegs);
+        EXPECT_NEAR(Lift(*box), c.lift, 1e-4f);
+        EXPECT_NEAR(FootprintOf(*box).localPos.x, c.x, 1e-4f);
+        world.Destroy(cabinet.GetObject());
+        world.Destroy(box->GetObject());
         Frame();
     }
 }

@@ -1,5 +1,6 @@
 // The demo catalogue in the demo room: the cabinet's leg and plinth groups, the prepared set of
-// its menu, and the gallery's scene documents loading into the room as authored.
+// its menu, rooms saved and opened again, and the gallery's scene documents loading into the room
+// as authored.
 
 #include <algorithm>
 #include <cmath>
@@ -19,9 +20,12 @@
 #include "core/SurfaceType.h"
 #include "furniture/AccessoryGroup.h"
 #include "furniture/KorvanDraggableSurfaceObject.h"
+#include "furniture/KorvanMaterial.h"
 #include "furniture/KorvanProductSpawner.h"
+#include "furniture/StackableDraggable.h"
 #include "persistence/CatalogueScene.h"
 #include "persistence/ExternalSceneIDLoader.h"
+#include "persistence/SceneLoader.h"
 #include "persistence/SerializedScene.h"
 
 namespace {
@@ -98,6 +102,60 @@ protected:
                        furniture->GetObject().IsActiveSelf() &&
                        !furniture->GetObject().IsDestroyRequested();
             }));
+    }
+    // A product of that key hung on the room's wall of that name ("Back", "Left", "Right") at
+    // `position`, not grounded.
+    KorvanProduct& OnNamedWall(const std::string& key, const std::string& wallName,
+                               glm::vec2 position) {
+        KorvanProduct& product = Place(Template(key));
+        StandardConfigurator::SurfaceCollider& footprint = *product.surfaceCollider();
+        footprint.SetSurface(&Wall(wallName));
+        footprint.SetPosition(position);
+        return product;
+    }
+    Surface& Wall(const std::string& name) {
+        Engine::SceneObject* object = world.Find("Room/Walls/" + name + "/surface");
+        EXPECT_NE(object, nullptr) << "the room has no wall " << name;
+        return *object->GetComponent<Surface>();
+    }
+    static KorvanMaterial& Finish(const std::string& id) {
+        auto* finish = ResourceLookup::GetReference<KorvanMaterial>(id);
+        EXPECT_NE(finish, nullptr) << "no finish " << id;
+        return *finish;
+    }
+    // A box dragged down over `carrier` at `x`, as the user stacks it.
+    KorvanProduct& StackedOn(KorvanProduct& carrier, float x) {
+        KorvanProduct& box = Place(Template("nordvik_box_40"));
+        StandardConfigurator::SurfaceCollider& footprint = *box.surfaceCollider();
+        footprint.SetSurface(carrier.surfaceCollider()->surface.Get());
+        footprint.SetPosition({x, 1.0f});
+        auto& drag = *box.GetComponent<StackableDraggable>();
+        drag.OnDragStart();
+        drag.dragging = true;
+        drag.ForcePush(StandardConfigurator::Direction::Down);
+        drag.dragging = false;
+        return box;
+    }
+    // Opens `document` as a scene downloaded from the server, in whatever room there is.
+    void Open(const std::string& document) {
+        bool opened = false;
+        SceneLoader::OnLoadedScene(
+            world, {document}, [](const std::string& error) { ADD_FAILURE() << error; },
+            [&opened](const SerializedScene&) { opened = true; });
+        EXPECT_TRUE(opened);
+        Frames(2);
+    }
+    // The shown products of that key, in the order of the scene.
+    static std::vector<KorvanProduct*> Shown(const std::string& key) {
+        std::vector<KorvanProduct*> found;
+        for (Product* product : Product::all) {
+            auto* furniture = dynamic_cast<KorvanProduct*>(product);
+            if (furniture != nullptr && furniture->GetKey() == key &&
+                furniture->GetObject().IsActiveSelf() &&
+                !furniture->GetObject().IsDestroyRequested())
+                found.push_back(furniture);
+        }
+        return found;
     }
     // Spawns the template of `key` as its menu entry would, and shows the spawned product as the
     // drag does once it found a place for it.
@@ -184,6 +242,85 @@ TEST_F(CatalogueRoomTest, ThePreparedSetCreatesTheCabinetOnItsLegsWithBothShelve
     EXPECT_EQ(OrderLines(), (std::vector<std::string>{"1280-10 x1", "1282-10 x1"}));
 }
 
+TEST_F(CatalogueRoomTest, ReopenedWallProductsHangOnTheWallTheyWereSavedOn) {
+    ASSERT_TRUE(roomLoaded) << roomLoaded.ToString();
+    const std::vector<std::string> walls{"Right", "Left", "Back"};
+    for (std::size_t i = 0; i < walls.size(); ++i)
+        OnNamedWall("lunde_wall_cabinet_60", walls[i], {0.7f * static_cast<float>(i), 0.4f});
+    Frames(2);
+    const SerializedScene saved = SerializedScene::PackFromScene();
+    ASSERT_EQ(saved.products.size(), walls.size());
+
+    Open(saved.ToJson());
+    const std::vector<KorvanProduct*> reopened = Shown("lunde_wall_cabinet_60");
+    ASSERT_EQ(reopened.size(), walls.size());
+    for (std::size_t i = 0; i < walls.size(); ++i) {
+        const StandardConfigurator::SurfaceCollider& footprint = *reopened[i]->surfaceCollider();
+        EXPECT_EQ(footprint.surface.Get(), &Wall(walls[i])) << "cabinet " << i;
+        EXPECT_NEAR(footprint.localPos.x, 0.7f * static_cast<float>(i), 1e-4f) << "cabinet " << i;
+        EXPECT_NEAR(footprint.localPos.y, 0.4f, 1e-4f) << "cabinet " << i;
+    }
+}
+
+TEST_F(CatalogueRoomTest, ADocumentWithoutItsWallsHangsWallProductsOnTheFirstWallAsBefore) {
+    ASSERT_TRUE(roomLoaded) << roomLoaded.ToString();
+    // Without the member (older documents), and with a wall this room does not have.
+    for (const char* wall : {"", R"(,"surfaceIndex":-1)", R"(,"surfaceIndex":3)"}) {
+        SCOPED_TRACE(wall);
+        Open(std::string(R"({"seriesID":13,"products":[{"productKey":"lunde_wall_cabinet_60",)") +
+             R"("localPos":{"x":-1,"y":0.4})" + wall + "}]}");
+        const std::vector<KorvanProduct*> reopened = Shown("lunde_wall_cabinet_60");
+        ASSERT_EQ(reopened.size(), 1u);
+        EXPECT_EQ(reopened[0]->surfaceCollider()->surface.Get(), &Wall("Back"));
+        EXPECT_EQ(reopened[0]->surfaceCollider()->localPos, glm::vec2(-1, 0.4f));
+    }
+}
+
+TEST_F(CatalogueRoomTest, AStackedBoxStaysOnItsCabinetWhenTheRoomIsReopened) {
+    ASSERT_TRUE(roomLoaded) << roomLoaded.ToString();
+    KorvanProduct& cabinet = OnWall("nordvik_cabinet_80", 0);
+    KorvanProduct& box = StackedOn(cabinet, -0.2f);
+    Frames(2);
+    constexpr float kOnTop = 0.7f + kLegsHeight + StackableDraggable::kGapAboveLegs;
+    ASSERT_NEAR(Lift(box), kOnTop, 1e-4f);
+    const std::string document = SerializedScene::PackFromScene().ToJson();
+
+    // Opened over the furnished room, as from the gallery, and again into an empty room.
+    for (const bool furnished : {true, false}) {
+        SCOPED_TRACE(furnished ? "furnished room" : "empty room");
+        if (!furnished) {
+            for (Product* product : Product::all)
+                world.Destroy(product->GetObject());
+            Frame();
+            SerializedScene read;
+            ASSERT_TRUE(SerializedScene::FromJson(document, read));
+            read.UnpackToScene(world);
+            Frames(2);
+        } else {
+            Open(document);
+        }
+        const std::vector<KorvanProduct*> boxes = Shown("nordvik_box_40");
+        const std::vector<KorvanProduct*> cabinets = Shown("nordvik_cabinet_80");
+        ASSERT_EQ(boxes.size(), 1u);
+        ASSERT_EQ(cabinets.size(), 1u);
+        EXPECT_NEAR(Lift(*boxes[0]), kOnTop, 1e-4f);
+        EXPECT_NEAR(boxes[0]->surfaceCollider()->localPos.x, -0.2f, 1e-4f);
+        EXPECT_NEAR(cabinets[0]->surfaceCollider()->localPos.x, 0, 1e-4f);
+    }
+}
+
+TEST_F(CatalogueRoomTest, ShelvesOfTwoFinishesOnOneCabinetAreSoldSingly) {
+    KorvanProduct& cabinet = OnWall("nordvik_cabinet_80", 0);
+    KorvanProduct& white = Attach(cabinet, 1, "nordvik_shelf_80");
+    KorvanProduct& oak = Attach(cabinet, 2, "nordvik_shelf_80");
+    ASSERT_EQ(white.hMaterials.at(0)->id, "10");
+    oak.ChangeMaterial(&Finish("31"), 0, false);
+    EXPECT_EQ(OrderLines(), (std::vector<std::string>{"1280-10 x1", "1281-10 x1", "1281-31 x1"}));
+    // In one finish again they are a pair.
+    white.ChangeMaterial(&Finish("31"), 0, false);
+    EXPECT_EQ(OrderLines(), (std::vector<std::string>{"1280-10 x1", "1282-31 x1"}));
+}
+
 // Each gallery document of the seed data, loaded into the room with the catalogue.
 class GalleryDocumentTest : public CatalogueRoomTest,
                             public ::testing::WithParamInterface<const char*> {
@@ -215,6 +352,35 @@ protected:
                std::to_string(record.suppProductIndex) + "/" + std::to_string(record.suppAttachId) +
                (record.flipped ? " flipped" : "") + " v" + std::to_string(record.visualToggleIndex);
     }
+    // Saved again, the room gives back the document: every product on its support's point or
+    // at its place on its wall or floor, in its finishes, nothing added and nothing pushed.
+    static void ExpectStandsAsDocumented(const SerializedScene& document) {
+        const SerializedScene saved = SerializedScene::PackFromScene();
+        ASSERT_EQ(saved.products.size(), document.products.size());
+        for (std::size_t i = 0; i < saved.products.size(); ++i) {
+            const SerializedProduct& want = document.products[i];
+            const SerializedProduct& got = saved.products[i];
+            EXPECT_EQ(Describe(got), Describe(want)) << "record " << i;
+            EXPECT_NEAR(got.localPos.x, want.localPos.x, 1e-3f) << "record " << i;
+            EXPECT_NEAR(got.localPos.y, want.localPos.y, 1e-3f) << "record " << i;
+        }
+        EXPECT_EQ(saved.drivers, document.drivers);
+        EXPECT_EQ(saved.faders, document.faders);
+
+        for (Product* product : Product::all) {
+            StandardConfigurator::SurfaceCollider* footprint = product->surfaceCollider();
+            if (footprint == nullptr || !footprint->surface)
+                continue;
+            const Engine::Rect bounds = footprint->surface->ToRect();
+            const Engine::Rect& own = footprint->rect;
+            EXPECT_TRUE(own.xMin() >= bounds.xMin() - 1e-4f &&
+                        own.xMax() <= bounds.xMax() + 1e-4f &&
+                        own.yMin() >= bounds.yMin() - 1e-4f && own.yMax() <= bounds.yMax() + 1e-4f)
+                << product->GetObject().name << " reaches outside its surface";
+            EXPECT_TRUE(footprint->GetCollisions(false).empty())
+                << product->GetObject().name << " overlaps a neighbour";
+        }
+    }
 };
 
 TEST_P(GalleryDocumentTest, LoadsWithoutWarningsAndEveryProductStandsWhereTheDocumentSays) {
@@ -233,32 +399,20 @@ TEST_P(GalleryDocumentTest, LoadsWithoutWarningsAndEveryProductStandsWhereTheDoc
     EXPECT_TRUE(log.Warnings().empty() && log.Errors().empty())
         << Joined(log.Warnings()) << Joined(log.Errors());
 
-    // Saved again, the room gives back the document: every product on its support's point or
-    // at its place on its wall or floor, in its finishes, nothing added and nothing pushed.
-    const SerializedScene saved = SerializedScene::PackFromScene();
-    ASSERT_EQ(saved.products.size(), document.products.size());
-    for (std::size_t i = 0; i < saved.products.size(); ++i) {
-        const SerializedProduct& want = document.products[i];
-        const SerializedProduct& got = saved.products[i];
-        EXPECT_EQ(Describe(got), Describe(want)) << "record " << i;
-        EXPECT_NEAR(got.localPos.x, want.localPos.x, 1e-3f) << "record " << i;
-        EXPECT_NEAR(got.localPos.y, want.localPos.y, 1e-3f) << "record " << i;
-    }
-    EXPECT_EQ(saved.drivers, document.drivers);
-    EXPECT_EQ(saved.faders, document.faders);
+    ExpectStandsAsDocumented(document);
+}
 
-    for (Product* product : Product::all) {
-        StandardConfigurator::SurfaceCollider* footprint = product->surfaceCollider();
-        if (footprint == nullptr || !footprint->surface)
-            continue;
-        const Engine::Rect bounds = footprint->surface->ToRect();
-        const Engine::Rect& own = footprint->rect;
-        EXPECT_TRUE(own.xMin() >= bounds.xMin() - 1e-4f && own.xMax() <= bounds.xMax() + 1e-4f &&
-                    own.yMin() >= bounds.yMin() - 1e-4f && own.yMax() <= bounds.yMax() + 1e-4f)
-            << product->GetObject().name << " reaches outside its surface";
-        EXPECT_TRUE(footprint->GetCollisions(false).empty())
-            << product->GetObject().name << " overlaps a neighbour";
-    }
+TEST_P(GalleryDocumentTest, ReopenedOverItselfEveryProductStaysWhereTheDocumentSays) {
+    const std::string text =
+        ReadText(std::string(KORVAN_SERVER_DATA_DIR) + "/scenes/" + GetParam());
+    SerializedScene document;
+    ASSERT_TRUE(SerializedScene::FromJson(text, document));
+    document.UnpackToScene(world);
+    Frames(2);
+    // The products of the first opening are still there, on their way out, while the second
+    // one places and grounds its own.
+    Open(text);
+    ExpectStandsAsDocumented(document);
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, GalleryDocumentTest,

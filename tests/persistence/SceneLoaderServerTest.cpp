@@ -113,7 +113,7 @@ TEST_F(SceneLoaderServerTest, ASavedSceneOpensByItsIdWithTheSameProductsFinishes
     const std::string document = SerializedScene::PackFromScene().ToJson();
     // The shelf names its point by the point's number, and its chosen variant.
     ASSERT_NE(document.find(R"("suppAttachId":1,"suppAttachIndex":-1,"localPos":{"x":0,"y":0},)"
-                            R"("flipped":true,"visualToggleIndex":1})"),
+                            R"("flipped":true,"visualToggleIndex":1,"surfaceIndex":-1})"),
               std::string::npos)
         << document;
 

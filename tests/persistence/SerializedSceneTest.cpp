@@ -55,10 +55,12 @@ TEST_F(SerializedSceneTest, SavesSupportsFirstWithTheirPointAndEveryMemberInOrde
               R"({"seriesID":5,"products":[)"
               R"({"productKey":"FLOOR_CABINET","materialKey":"","materialKeys":["81","93"],)"
               R"("suppProductIndex":-1,"suppAttachId":-1,"suppAttachIndex":-1,)"
-              R"("localPos":{"x":0.5,"y":-0.25},"flipped":false,"visualToggleIndex":0},)"
+              R"("localPos":{"x":0.5,"y":-0.25},"flipped":false,"visualToggleIndex":0,)"
+              R"("surfaceIndex":0},)"
               R"({"productKey":"SHELF","materialKey":"","materialKeys":["82"],)"
               R"("suppProductIndex":0,"suppAttachId":1,"suppAttachIndex":-1,)"
-              R"("localPos":{"x":0,"y":0},"flipped":true,"visualToggleIndex":0}],)"
+              R"("localPos":{"x":0,"y":0},"flipped":true,"visualToggleIndex":0,)"
+              R"("surfaceIndex":-1}],)"
               R"("drivers":0,"faders":0})");
 }
 

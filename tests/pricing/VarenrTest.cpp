@@ -246,6 +246,35 @@ TEST_F(VarenrTest, SetNumbersFollowTheSceneWhenPartsComeAndGo) {
     EXPECT_THAT(log.Warnings(), ElementsAre("Parent is null (Shelf_12)"));
 }
 
+TEST_F(VarenrTest, OnlyPartsOfOneNumberFormASet) {
+    // Board numbers name the finish: an oak pair and a single white board.
+    KorvanProduct& rack = Place("pricing_rack");
+    KorvanProduct& oak = PlaceOn(rack, "p1", "pricing_board");
+    KorvanProduct& white = PlaceOn(rack, "p2", "pricing_board");
+    KorvanProduct& otherOak = PlaceOn(rack, "p3", "pricing_board");
+    oak.hMaterials = Finishes({"15"});
+    white.hMaterials = Finishes({"81"});
+    otherOak.hMaterials = Finishes({"15"});
+    EXPECT_EQ(white.GetVarenr(), "39810001");
+    EXPECT_EQ(otherOak.GetVarenr(), "32150002");
+    EXPECT_EQ(oak.GetVarenr(), "n/a");
+    EXPECT_EQ(Rule(otherOak).amount, 2);
+    // Painted white too, the board joins the set.
+    oak.hMaterials = Finishes({"81"});
+    EXPECT_EQ(oak.GetVarenr(), "n/a");
+    EXPECT_EQ(white.GetVarenr(), "39810002");
+    EXPECT_EQ(otherOak.GetVarenr(), "31150001");
+
+    // Shelf numbers do not name the finish: shelves of two finishes are still one set.
+    KorvanProduct& shelves = Place("pricing_rack");
+    KorvanProduct& first = PlaceOn(shelves, "p1", "pricing_shelf");
+    KorvanProduct& second = PlaceOn(shelves, "p2", "pricing_shelf");
+    first.hMaterials = Finishes({"81"});
+    second.hMaterials = Finishes({"82"});
+    EXPECT_EQ(first.GetVarenr(), "B");
+    EXPECT_EQ(second.GetVarenr(), "n/a");
+}
+
 TEST_F(VarenrTest, MovedMasterYieldsToTheMasterItMeets) {
     KorvanProduct& left = Place("pricing_rack");
     KorvanProduct& right = Place("pricing_rack");

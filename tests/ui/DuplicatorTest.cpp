@@ -11,6 +11,7 @@
 #include "core/Surface.h"
 #include "core/SurfaceCollider.h"
 #include "furniture/PlacementScene.h"
+#include "furniture/StackableDraggable.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "ui/Duplicator.h"
@@ -231,6 +232,28 @@ TEST_F(DuplicatorTest, TheCopyStaysOnTheSurfaceOfTheOriginal) {
     EXPECT_EQ(Selected()->surfaceCollider()->surface.Get(), backWall);
     EXPECT_NEAR(Selected()->surfaceCollider()->localPos.x, -kWidth, 1e-5f);
     EXPECT_TRUE(wall->objects.empty());
+}
+
+TEST_F(DuplicatorTest, ACopyOfAStackedBoxStaysOnTheCabinetBelow) {
+    AddOnWall("placement_cabinet", {0, WallBottom()});
+    KorvanProduct& box = AddOnWall("placement_box", {-0.2f, WallBottom() + 1.0f});
+    auto& drag = *box.GetComponent<StackableDraggable>();
+    drag.OnDragStart();
+    drag.dragging = true;
+    drag.ForcePush(StandardConfigurator::Direction::Down);
+    drag.dragging = false;
+    // The cabinet is 0.6 m high and has no legs.
+    constexpr float kOnTop = 0.6f + StackableDraggable::kGapWithoutLegs;
+    ASSERT_NEAR(box.surfaceCollider()->rect.yMin() - WallBottom(), kOnTop, 1e-5f);
+    Select(&box);
+    ASSERT_TRUE(duplicator->buttonLeft->Click());
+    Frame();
+
+    KorvanProduct* copy = Selected();
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy, &box);
+    EXPECT_NEAR(copy->surfaceCollider()->localPos.x, 0.2f, 1e-5f);
+    EXPECT_NEAR(copy->surfaceCollider()->rect.yMin() - WallBottom(), kOnTop, 1e-5f);
 }
 
 TEST_F(DuplicatorTest, ACopyIsOneUndoStep) {

@@ -37,7 +37,9 @@ std::vector<Collider*> FindOverlapping(const std::vector<Collider*>& colliders,
                                        const detail::Shape& query, LayerMask layerMask) {
     std::vector<Collider*> found;
     for (Collider* collider : colliders) {
-        if (collider->isTrigger || !MaskContains(layerMask, collider->GetLayer())) {
+        // A collider whose destroy waits for the frame's end no longer takes up room.
+        if (collider->isTrigger || collider->IsDestroyPending() ||
+            !MaskContains(layerMask, collider->GetLayer())) {
             continue;
         }
         const ColliderGeometry geometry = collider->GetWorldGeometry();

@@ -56,6 +56,8 @@ public:
         const Ray& ray, float maxDistance = std::numeric_limits<float>::infinity(),
         LayerMask layerMask = kAllLayers) const;
 
+    // The overlap queries pass over colliders whose destroy is pending: they leave at the
+    // frame's end, so nothing placed meanwhile is in their way.
     // Non-trigger colliders that overlap the box.
     [[nodiscard]] std::vector<Collider*> OverlapBox(const glm::vec3& center,
                                                     const glm::vec3& halfExtents,

@@ -21,6 +21,10 @@ World* Component::GetWorld() const {
     return object ? object->GetWorld() : nullptr;
 }
 
+bool Component::IsDestroyPending() const {
+    return destroyRequested || (object != nullptr && object->IsDestroyPendingInHierarchy());
+}
+
 void Component::SetEnabled(bool value) {
     if (enabled == value) {
         return;

@@ -28,6 +28,9 @@ public:
     void SetEnabled(bool value);
     // Enabled, on an object active in the hierarchy, inside a world: its enabled hook has run.
     [[nodiscard]] bool IsActiveAndEnabled() const { return enabledHookRun; }
+    // A destroy of this component, its object or an ancestor of it waits for the end of the
+    // frame (SceneObject::IsDestroyPendingInHierarchy).
+    [[nodiscard]] bool IsDestroyPending() const;
 
     template <class T>
     [[nodiscard]] T* GetComponent() const;

@@ -37,6 +37,15 @@ bool SceneObject::IsActiveInHierarchy() const {
     return true;
 }
 
+bool SceneObject::IsDestroyPendingInHierarchy() const {
+    for (const SceneObject* node = this; node != nullptr; node = node->parent) {
+        if (node->destroyRequested) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void SceneObject::SetActive(bool active) {
     if (activeSelf == active) {
         return;

@@ -34,6 +34,9 @@ public:
 
     [[nodiscard]] bool IsActiveSelf() const { return activeSelf; }
     [[nodiscard]] bool IsActiveInHierarchy() const;
+    // A destroy of this object or of one of its ancestors was requested and is not carried out
+    // yet: the object still works, but queries for what is in the scene should pass it over.
+    [[nodiscard]] bool IsDestroyPendingInHierarchy() const;
     // Runs the disabled hooks of the newly inactive subtree, or the created (when still owed) and
     // enabled hooks of the newly active one.
     void SetActive(bool active);

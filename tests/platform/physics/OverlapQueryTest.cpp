@@ -100,7 +100,7 @@ TEST_F(OverlapBoxTest, CrossedRidgesAreSeparatedOnlyByAnEdgeAxis) {
     }
 }
 
-TEST_F(OverlapBoxTest, TriggersLayersAndInactiveCollidersAreLeftOut) {
+TEST_F(OverlapBoxTest, TriggersLayersInactiveAndDestroyedCollidersAreLeftOut) {
     Box("first", {0, 0, 0});
     Box("trigger", {0, 0, 0}).isTrigger = true;
     Box("walls", {0, 0, 0}).GetObject().SetLayer(9);
@@ -122,7 +122,14 @@ TEST_F(OverlapBoxTest, TriggersLayersAndInactiveCollidersAreLeftOut) {
     EXPECT_THAT(Names(physics.OverlapBox({0, 0, 0}, glm::vec3(1), kIdentity)),
                 ElementsAre("walls", "last", "first", "hidden"));
 
+    // A destroy waiting for the frame's end leaves the collider out at once, also one whose
+    // parent is destroyed.
+    Engine::SceneObject& parent = world.CreateObject("parent");
+    Box("child", {0, 0, 0}, glm::vec3(1), kIdentity, &parent);
     world.Destroy(last.GetObject());
+    world.Destroy(parent);
+    EXPECT_THAT(Names(physics.OverlapBox({0, 0, 0}, glm::vec3(1), kIdentity)),
+                ElementsAre("walls", "first", "hidden"));
     world.RunFrame(0.0);
     EXPECT_THAT(Names(physics.OverlapBox({0, 0, 0}, glm::vec3(1), kIdentity)),
                 ElementsAre("walls", "first", "hidden"));
