@@ -22,6 +22,7 @@
 #include "furniture/AccessoryGroup.h"
 #include "furniture/KorvanDraggableSurfaceObject.h"
 #include "furniture/KorvanProductSpawner.h"
+#include "furniture/SwapMaterialCommand.h"
 #include "persistence/CatalogueScene.h"
 #include "persistence/ExternalSceneIDLoader.h"
 #include "persistence/SerializedScene.h"
@@ -187,7 +188,7 @@ TEST_F(CatalogueRoomTest, ThePreparedSetCreatesTheCabinetOnItsLegsWithBothShelve
     EXPECT_EQ(OrderLines(), (std::vector<std::string>{"1280-10 x1", "1282-10 x1"}));
 }
 
-// Erasing and dragging a cabinet, each undone and redone: the room, its order lines
+// Erasing, finishing and dragging a cabinet, each undone and redone: the room, its order lines
 // and its saved document go back to exactly what they were before and after the action.
 class CatalogueUndoTest : public CatalogueRoomTest {
 protected:
@@ -207,6 +208,14 @@ protected:
         }
         ADD_FAILURE() << "the room has no wall " << name;
         return *world.FindAll<Surface>().at(0);
+    }
+    // A finish chosen for group 0 as the finish selector chooses it: recorded, then applied.
+    static void Choose(KorvanProduct& product, const std::string& id) {
+        KorvanMaterial* finish = KorvanMaterial::GetFromID(id);
+        ASSERT_NE(finish, nullptr) << id;
+        RuntimeUndo::Record(std::make_shared<SwapMaterialCommand>(
+            product, product.hMaterials.at(0).Get(), finish, 0));
+        product.ChangeMaterial(finish, 0, true);
     }
     // What the user sees and buys: every shown product with its finishes, then the order lines.
     std::vector<std::string> Shown() {
@@ -253,6 +262,29 @@ TEST_F(CatalogueUndoTest, AnErasedCabinetComesBackShownPricedAndSavedWithEveryth
     EXPECT_TRUE(Shown().empty()) << Joined(Shown());
     RuntimeUndo::Undo();
     EXPECT_EQ(SerializedScene::PackFromScene().ToJson(), saved);
+}
+
+TEST_F(CatalogueUndoTest, UndoingTheCabinetsFinishGivesTheShelfItsOwnFinishBack) {
+    KorvanProduct& cabinet = FurnishedCabinet(0);
+    KorvanProduct& shelf = *On(cabinet, 1);
+    const std::vector<std::string> bought = Shown();
+    // The shelf in a finish of its own; the cabinet's black then reaches it rerouted to white.
+    Choose(shelf, "31");
+    const std::vector<std::string> before = Shown();
+    Choose(cabinet, "72");
+    const std::vector<std::string> after = Shown();
+    ASSERT_EQ(shelf.hMaterials.at(0)->id, "10") << Joined(after);
+
+    RuntimeUndo::Undo();
+    EXPECT_EQ(Shown(), before);
+    RuntimeUndo::Redo();
+    EXPECT_EQ(Shown(), after);
+    RuntimeUndo::Undo();
+    RuntimeUndo::Undo();
+    EXPECT_EQ(Shown(), bought);
+    RuntimeUndo::Redo();
+    RuntimeUndo::Redo();
+    EXPECT_EQ(Shown(), after);
 }
 
 TEST_F(CatalogueUndoTest, UndoingADragToAnotherWallPutsTheCabinetBackOnItsOwnWall) {
