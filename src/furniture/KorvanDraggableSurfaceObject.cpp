@@ -70,9 +70,12 @@ void KorvanDraggableSurfaceObject::RecordRelease() {
     if (spawning) {
         if (own != nullptr)
             RuntimeUndo::Record(ProductSetCommand<StandardConfigurator::SpawnCommand>(*own));
-    } else if (footprint != nullptr && footprint->localPos != startPos) {
+    } else if (footprint != nullptr &&
+               (footprint->localPos != startPos || footprint->surface != startSurface)) {
+        // The same coordinates on another wall are another place.
         RuntimeUndo::Record(std::make_shared<StandardConfigurator::SurfaceObjectMoveCommand>(
-            *footprint, startPos, footprint->localPos));
+            *footprint, startSurface.Get(), startPos, footprint->surface.Get(),
+            footprint->localPos));
     }
 }
 

@@ -135,17 +135,27 @@ void KorvanProduct::PadMaterials(std::size_t count) {
 }
 
 void KorvanProduct::ChangeMaterial(KorvanMaterial* hMaterial, int group, bool recursive) {
+    WalkMaterialChange(hMaterial, group, recursive,
+                       [group](KorvanProduct& reached, KorvanMaterial* finish) {
+                           reached.ShowMaterial(finish, group);
+                       });
+}
+
+std::vector<KorvanProduct*> KorvanProduct::GetMaterialChangeTargets(KorvanMaterial* hMaterial,
+                                                                    int group, bool recursive) {
+    std::vector<KorvanProduct*> targets;
+    WalkMaterialChange(hMaterial, group, recursive,
+                       [&targets](KorvanProduct& reached, KorvanMaterial*) {
+                           if (std::find(targets.begin(), targets.end(), &reached) == targets.end())
+                               targets.push_back(&reached);
+                       });
+    return targets;
+}
+
+void KorvanProduct::ShowMaterial(KorvanMaterial* hMaterial, int group) {
     // An entry for every group up to the highest that offers finishes, as the first frame
     // keeps them: the index is the group.
     PadMaterials(GetAvailableMaterials().size());
-    if (recursive)
-        PropagateMaterial(hMaterial, group);
-    if (shareMaterialWithChildProducts) {
-        for (KorvanProduct* child : GetObject().GetComponentsInChildren<KorvanProduct>(true)) {
-            if (&child->GetObject() != &GetObject())
-                child->ChangeMaterial(hMaterial, group, recursive);
-        }
-    }
     if (group < 0)
         return;
     // Group 0 is the product's own finish, which its item number reads even where no slot
@@ -163,28 +173,43 @@ void KorvanProduct::ChangeMaterial(KorvanMaterial* hMaterial, int group, bool re
     }
 }
 
-void KorvanProduct::PropagateMaterial(KorvanMaterial* hMaterial, int group) {
+void KorvanProduct::WalkMaterialChange(KorvanMaterial* hMaterial, int group, bool recursive,
+                                       const MaterialReach& reach) {
+    if (recursive)
+        PropagateMaterial(hMaterial, group, reach);
+    if (shareMaterialWithChildProducts) {
+        for (KorvanProduct* child : GetObject().GetComponentsInChildren<KorvanProduct>(true)) {
+            if (&child->GetObject() != &GetObject())
+                child->WalkMaterialChange(hMaterial, group, recursive, reach);
+        }
+    }
+    reach(*this, hMaterial);
+}
+
+void KorvanProduct::PropagateMaterial(KorvanMaterial* hMaterial, int group,
+                                      const MaterialReach& reach) {
     for (Product* supported : GetSupportedProducts(true)) {
         auto* other = dynamic_cast<KorvanProduct*>(supported);
         if (other == nullptr || !other->autoChangeMaterial)
             continue;
         if (other->IsMaterialAvailable(hMaterial))
-            other->ChangeMaterial(hMaterial, group, true);
+            other->WalkMaterialChange(hMaterial, group, true, reach);
         const auto reroute = std::find_if(
             other->materialReroutes.begin(), other->materialReroutes.end(),
             [hMaterial](const MaterialReroute& r) { return r.src.Get() == hMaterial; });
         if (reroute != other->materialReroutes.end())
-            other->ChangeMaterial(reroute->dst.Get(), group, true);
+            other->WalkMaterialChange(reroute->dst.Get(), group, true, reach);
     }
     for (KorvanProduct* below : GetObject().GetComponentsInChildren<KorvanProduct>(false)) {
         if (below != this)
-            below->ChangeMaterial(hMaterial, group, true);
+            below->WalkMaterialChange(hMaterial, group, true, reach);
     }
     if (shareMaterialThroughProxy)
-        ShareThroughProxy(hMaterial, group);
+        ShareThroughProxy(hMaterial, group, reach);
 }
 
-void KorvanProduct::ShareThroughProxy(KorvanMaterial* hMaterial, int group) {
+void KorvanProduct::ShareThroughProxy(KorvanMaterial* hMaterial, int group,
+                                      const MaterialReach& reach) {
     auto* snap = dynamic_cast<DraggableSnap*>(draggable());
     if (snap == nullptr || !snap->point || !snap->point->product)
         return;
@@ -195,7 +220,7 @@ void KorvanProduct::ShareThroughProxy(KorvanMaterial* hMaterial, int group) {
             continue;
         auto* other = dynamic_cast<KorvanProduct*>(neighbour->GetOccupier()->product());
         if (other != nullptr && other->IsMaterialAvailable(hMaterial))
-            other->ChangeMaterial(hMaterial, group, false);
+            other->WalkMaterialChange(hMaterial, group, false, reach);
     }
 }
 

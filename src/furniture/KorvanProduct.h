@@ -3,6 +3,7 @@
 // material group and how a finish spreads to other products, and the products that come with
 // it free of charge.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -95,6 +96,12 @@ public:
     // Sets the finish of `group` here and, as the flags say, on the products resting on this
     // one, the products below it in the hierarchy and its proxy neighbours.
     void ChangeMaterial(KorvanMaterial* hMaterial, int group, bool recursive);
+    // The products that ChangeMaterial with the same arguments gives a finish (this one among
+    // them), each once, in the order it first reaches them; nothing is changed.
+    [[nodiscard]] std::vector<KorvanProduct*> GetMaterialChangeTargets(KorvanMaterial* hMaterial,
+                                                                       int group, bool recursive);
+    // Sets the finish of `group` on this product alone and shows it on that group's slots.
+    void ShowMaterial(KorvanMaterial* hMaterial, int group);
 
     // Walks the snap points one at a time: Next() gives the following pair, or none at the end.
     class IncludedProducts {
@@ -133,8 +140,14 @@ protected:
 private:
     // Some group of this product has a placed setter whose template product is `part`.
     [[nodiscard]] bool OffersInGroup(const StandardConfigurator::Product& part) const;
-    void PropagateMaterial(KorvanMaterial* hMaterial, int group);
-    void ShareThroughProxy(KorvanMaterial* hMaterial, int group);
+    // Where a finish change goes: `reach` is called for every product that takes a finish, with
+    // that finish, in the order the change gives them (the last finish given to a product
+    // stands). One walk serves the change itself and the look-ahead of its undo step.
+    using MaterialReach = std::function<void(KorvanProduct&, KorvanMaterial*)>;
+    void WalkMaterialChange(KorvanMaterial* hMaterial, int group, bool recursive,
+                            const MaterialReach& reach);
+    void PropagateMaterial(KorvanMaterial* hMaterial, int group, const MaterialReach& reach);
+    void ShareThroughProxy(KorvanMaterial* hMaterial, int group, const MaterialReach& reach);
     void PadMaterials(std::size_t count);
 
     std::vector<Engine::Ref<ProductMaterialInfo>> _materialInfo;

@@ -1,6 +1,9 @@
 #pragma once
-// A finish chosen for one material group of a product, as one undo step: undo puts the old
-// finish back, redo the new one, each spreading as a user's choice does.
+// A finish chosen for one material group of a product, as one undo step: undo gives every
+// product the choice reached the finish it had before, redo spreads the new finish again as the
+// choice did.
+
+#include <vector>
 
 #include "furniture/KorvanMaterial.h"
 #include "platform/reflect/Ref.h"
@@ -10,6 +13,8 @@ class KorvanProduct;
 
 class SwapMaterialCommand : public StandardConfigurator::Command {
 public:
+    // Made before the new finish is applied, as the finish selector makes it: it notes the
+    // finish each product the change is about to reach has now.
     SwapMaterialCommand(KorvanProduct& product, KorvanMaterial* from, KorvanMaterial* to,
                         int group);
 
@@ -20,4 +25,13 @@ public:
     Engine::Ref<KorvanMaterial> from;
     Engine::Ref<KorvanMaterial> to;
     int group = 0;
+
+private:
+    // Spreading the old finish back would also overwrite the products that had one of their
+    // own, so each keeps what it had.
+    struct EarlierFinish {
+        Engine::Ref<KorvanProduct> product;
+        Engine::Ref<KorvanMaterial> finish;
+    };
+    std::vector<EarlierFinish> earlier;
 };

@@ -1,6 +1,7 @@
 #include "undo/SetSnapCommand.h"
 
 #include "core/DraggableSnap.h"
+#include "core/Product.h"
 #include "core/SnapPoint.h"
 
 namespace StandardConfigurator {
@@ -11,7 +12,7 @@ void Apply(const Engine::Ref<DraggableSnap>& snap, const Engine::Ref<SnapPoint>&
            bool pointWasSet) {
     if (!snap || (pointWasSet && !point))
         return;
-    snap->SetPoint(point.Get());
+    SetSnapCommand::Attach(*snap, point.Get());
 }
 
 }  // namespace
@@ -29,6 +30,15 @@ void SetSnapCommand::Undo() {
 
 void SetSnapCommand::Redo() {
     Apply(snap, to, toWasSet);
+}
+
+bool SetSnapCommand::Attach(DraggableSnap& snap, SnapPoint* point) {
+    const bool attached = snap.SetPoint(point);
+    // Placing a module moves only the module itself; a surface product's placement carries its
+    // load along, and a module's has to as well.
+    if (Product* module = snap.product())
+        module->UpdateAttachedPositions(true);
+    return attached;
 }
 
 }  // namespace StandardConfigurator

@@ -1,5 +1,6 @@
 #pragma once
-// A snap module moved from one snap point to another (either may be none).
+// A snap module moved from one snap point to another (either may be none). The modules it
+// carries go with it both ways.
 
 #include "core/Fwd.h"
 #include "platform/reflect/Ref.h"
@@ -13,6 +14,11 @@ public:
 
     void Undo() override;
     void Redo() override;
+
+    // DraggableSnap::SetPoint, then what rests on the module follows it, as it does during a
+    // drag; the history puts modules back through this alone. False when another module holds
+    // the point (the module is then detached where it is, and its load stays on it).
+    static bool Attach(DraggableSnap& snap, SnapPoint* point);
 
     Engine::Ref<DraggableSnap> snap;
     Engine::Ref<SnapPoint> from;

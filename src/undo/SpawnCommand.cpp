@@ -6,6 +6,7 @@
 #include "core/SnapPoint.h"
 #include "core/Surface.h"
 #include "core/SurfaceCollider.h"
+#include "undo/SetSnapCommand.h"
 
 namespace StandardConfigurator {
 
@@ -48,10 +49,14 @@ void SpawnCommand::Despawn(Product& product) {
 }
 
 void SpawnCommand::Respawn(Product& product) {
+    // Shown before it is placed: placing a product shows or hides what rests on it as the product
+    // is, and an erasure is undone last to first, so its load is back before the product is
+    // placed and would be hidden again by a product still hidden.
+    product.GetObject().SetActive(true);
     Draggable* behaviour = product.draggable();
     if (auto* snap = dynamic_cast<DraggableSnap*>(behaviour)) {
         // Fails, leaving the module detached, when another module has taken the point since.
-        snap->SetPoint(snap->point.Get());
+        SetSnapCommand::Attach(*snap, snap->point.Get());
     } else if (auto* surfaceBehaviour = dynamic_cast<DraggableSurfaceObject*>(behaviour)) {
         SurfaceCollider* footprint = surfaceBehaviour->surfaceCollider();
         if (footprint && footprint->surface) {
@@ -60,7 +65,6 @@ void SpawnCommand::Respawn(Product& product) {
             footprint->SetPosition(footprint->localPos);
         }
     }
-    product.GetObject().SetActive(true);
 }
 
 }  // namespace StandardConfigurator

@@ -1,6 +1,6 @@
 #pragma once
-// A surface product moved between two positions on its surface. Only the coordinates are kept:
-// undoing a move between walls puts it at the old coordinates on the wall it is on now.
+// A surface product moved between two places, each a surface and a position on it: undoing a
+// move from one wall to another puts the product back on the wall it came from.
 
 #include <glm/vec2.hpp>
 
@@ -12,7 +12,10 @@ namespace StandardConfigurator {
 
 class SurfaceObjectMoveCommand : public Command {
 public:
+    // A move on the surface the footprint stands on now.
     SurfaceObjectMoveCommand(SurfaceCollider& collider, glm::vec2 from, glm::vec2 to);
+    SurfaceObjectMoveCommand(SurfaceCollider& collider, Surface* fromSurface, glm::vec2 from,
+                             Surface* toSurface, glm::vec2 to);
 
     void Undo() override;
     void Redo() override;
@@ -20,6 +23,14 @@ public:
     Engine::Ref<SurfaceCollider> col;
     glm::vec2 from;
     glm::vec2 to;
+    Engine::Ref<Surface> fromSurface;
+    Engine::Ref<Surface> toSurface;
+
+private:
+    // Tells a surface that was none from one destroyed since (a table top that is gone): the
+    // product is not placed on coordinates of a surface that no longer exists.
+    bool fromSurfaceWasSet = false;
+    bool toSurfaceWasSet = false;
 };
 
 }  // namespace StandardConfigurator

@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 
 #include "PlacementScene.h"
 #include "dvar/DVar.h"
@@ -289,6 +290,51 @@ TEST_F(KorvanDraggableSnapTest, ModulesDroppedWhereNothingFitsAreRemovedAndBlock
         Frame();
     }
     DVar::SetContainer(nullptr);
+}
+
+TEST_F(KorvanDraggableSnapTest, UndoAndRedoOfAMoveOrARemovalTakeTheCarriedModulesAlong) {
+    KorvanProduct& other = AddOnWall("placement_cabinet", {1.2f, WallBottom()});
+    Frame();
+    struct Case {
+        const char* name;
+        KorvanProduct* target;  // none: released where nothing fits, which erases the module
+    };
+    for (const Case c :
+         {Case{"moved to another cabinet", &other}, Case{"dropped where nothing fits", nullptr}}) {
+        SCOPED_TRACE(c.name);
+        RuntimeUndo::ClearHistory(true, true);
+        // The set carries its legs on a point of its own.
+        KorvanDraggableSnap& set = Attach("placement_set", cabinet, "shelf_low");
+        KorvanSnapPoint& legsPoint = PointOf(*dynamic_cast<KorvanProduct*>(set.product()), "legs");
+        ASSERT_TRUE(legsPoint.occupied());
+        const StandardConfigurator::DraggableSnap& legs = *legsPoint.GetOccupier();
+        const auto carried = [&] {
+            return legsPoint.GetOccupier() == &legs &&
+                   legs.GetObject().IsActiveSelf() == set.GetObject().IsActiveSelf() &&
+                   glm::distance(legs.GetTransform().GetPosition(),
+                                 legsPoint.GetTransform().GetPosition()) < 1e-4f;
+        };
+        DragTo(set, c.target != nullptr ? ScreenOfPoint(*c.target, "shelf_high")
+                                        : ScreenOfPoint(cabinet, "door_left") + glm::vec2(-400, 0));
+        ASSERT_EQ(RuntimeUndo::undoHistory.size(), 1u);
+
+        RuntimeUndo::Undo();
+        EXPECT_EQ(set.point.Get(), &PointOf(cabinet, "shelf_low"));
+        EXPECT_EQ(PointOf(cabinet, "shelf_low").GetOccupier(), &set);
+        EXPECT_TRUE(set.GetObject().IsActiveSelf());
+        EXPECT_TRUE(carried()) << "the legs stayed where the drag left them";
+
+        RuntimeUndo::Redo();
+        if (c.target != nullptr) {
+            EXPECT_EQ(set.point.Get(), &PointOf(*c.target, "shelf_high"));
+            EXPECT_TRUE(carried());
+        } else {
+            EXPECT_FALSE(set.GetObject().IsActiveSelf());
+            EXPECT_FALSE(legs.GetObject().IsActiveSelf());
+        }
+        world.Destroy(set.GetObject());
+        Frame();
+    }
 }
 
 TEST_F(KorvanDraggableSnapTest, AModuleReleasedAtItsOwnPointReturnsWithoutARecord) {

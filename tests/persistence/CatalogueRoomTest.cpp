@@ -1,6 +1,6 @@
 // The demo catalogue in the demo room: the cabinet's leg and plinth groups, the prepared set of
-// its menu, rooms saved and opened again, and the gallery's scene documents loading into the room
-// as authored.
+// its menu, rooms saved and opened again, undo and redo of what the user does to a furnished
+// cabinet, and the gallery's scene documents loading into the room as authored.
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
 #include "core/ClickManager.h"
@@ -23,10 +24,12 @@
 #include "furniture/KorvanMaterial.h"
 #include "furniture/KorvanProductSpawner.h"
 #include "furniture/StackableDraggable.h"
+#include "furniture/SwapMaterialCommand.h"
 #include "persistence/CatalogueScene.h"
 #include "persistence/ExternalSceneIDLoader.h"
 #include "persistence/SceneLoader.h"
 #include "persistence/SerializedScene.h"
+#include "platform/render/Camera.h"
 
 namespace {
 
@@ -319,6 +322,154 @@ TEST_F(CatalogueRoomTest, ShelvesOfTwoFinishesOnOneCabinetAreSoldSingly) {
     // In one finish again they are a pair.
     white.ChangeMaterial(&Finish("31"), 0, false);
     EXPECT_EQ(OrderLines(), (std::vector<std::string>{"1280-10 x1", "1282-31 x1"}));
+}
+
+// Erasing, finishing and dragging a cabinet, each undone and redone: the room, its order lines
+// and its saved document go back to exactly what they were before and after the action.
+class CatalogueUndoTest : public CatalogueRoomTest {
+protected:
+    // The cabinet at `x` on the back wall with its start legs and a shelf on point 1.
+    KorvanProduct& FurnishedCabinet(float x) {
+        KorvanProduct& cabinet = OnWall("nordvik_cabinet_80", x);
+        Attach(cabinet, 1, "nordvik_shelf_80");
+        Frames(2);
+        return cabinet;
+    }
+    // The wall whose object is named so.
+    Surface& Wall(const std::string& name) {
+        for (Surface* surface : world.FindAll<Surface>()) {
+            const Engine::SceneObject* wall = surface->GetObject().GetParent();
+            if (wall != nullptr && wall->name == name)
+                return *surface;
+        }
+        ADD_FAILURE() << "the room has no wall " << name;
+        return *world.FindAll<Surface>().at(0);
+    }
+    // A finish chosen for group 0 as the finish selector chooses it: recorded, then applied.
+    static void Choose(KorvanProduct& product, const std::string& id) {
+        KorvanMaterial* finish = KorvanMaterial::GetFromID(id);
+        ASSERT_NE(finish, nullptr) << id;
+        RuntimeUndo::Record(std::make_shared<SwapMaterialCommand>(
+            product, product.hMaterials.at(0).Get(), finish, 0));
+        product.ChangeMaterial(finish, 0, true);
+    }
+    // What the user sees and buys: every shown product with its finishes, then the order lines.
+    std::vector<std::string> Shown() {
+        std::vector<std::string> state;
+        for (KorvanProduct* product : Product::AllOf<KorvanProduct>()) {
+            if (!product->GetObject().IsActiveSelf())
+                continue;
+            std::string line = product->GetKey();
+            for (const Engine::Ref<KorvanMaterial>& finish : product->hMaterials)
+                line += " " + (finish ? finish->id : std::string("-"));
+            state.push_back(line);
+        }
+        for (const std::string& line : OrderLines())
+            state.push_back("order " + line);
+        return state;
+    }
+    // Where the pointer shows a world point through the room's camera.
+    [[nodiscard]] glm::vec2 PixelOf(const glm::vec3& point) const {
+        const glm::vec3 screen = Engine::Camera::GetMain(world)->WorldToScreenPoint(point);
+        return {screen.x, screen.y};
+    }
+};
+
+TEST_F(CatalogueUndoTest, AnErasedCabinetComesBackShownPricedAndSavedWithEverythingOnIt) {
+    ASSERT_TRUE(roomLoaded) << roomLoaded.ToString();
+    KorvanProduct& cabinet = FurnishedCabinet(0);
+    const std::vector<KorvanProduct*> parts{&cabinet, On(cabinet, kBasePoint), On(cabinet, 1)};
+    ASSERT_NE(parts[1], nullptr);
+    ASSERT_NE(parts[2], nullptr);
+    const std::vector<std::string> before = Shown();
+    ASSERT_EQ(before.size(), 5u) << Joined(before);
+    const std::string saved = SerializedScene::PackFromScene().ToJson();
+
+    cabinet.Erase();
+    EXPECT_TRUE(Shown().empty()) << Joined(Shown());
+    RuntimeUndo::Undo();
+    EXPECT_EQ(Shown(), before);
+    EXPECT_EQ(SerializedScene::PackFromScene().ToJson(), saved);
+    for (KorvanProduct* part : parts)
+        EXPECT_TRUE(part->GetObject().IsActiveSelf()) << part->GetKey();
+    EXPECT_EQ(parts[1]->GetSupportProduct(), &cabinet);
+    EXPECT_EQ(parts[2]->GetSupportProduct(), &cabinet);
+    RuntimeUndo::Redo();
+    EXPECT_TRUE(Shown().empty()) << Joined(Shown());
+    RuntimeUndo::Undo();
+    EXPECT_EQ(SerializedScene::PackFromScene().ToJson(), saved);
+}
+
+TEST_F(CatalogueUndoTest, UndoingTheCabinetsFinishGivesTheShelfItsOwnFinishBack) {
+    KorvanProduct& cabinet = FurnishedCabinet(0);
+    KorvanProduct& shelf = *On(cabinet, 1);
+    const std::vector<std::string> bought = Shown();
+    // The shelf in a finish of its own; the cabinet's black then reaches it rerouted to white.
+    Choose(shelf, "31");
+    const std::vector<std::string> before = Shown();
+    Choose(cabinet, "72");
+    const std::vector<std::string> after = Shown();
+    ASSERT_EQ(shelf.hMaterials.at(0)->id, "10") << Joined(after);
+
+    RuntimeUndo::Undo();
+    EXPECT_EQ(Shown(), before);
+    RuntimeUndo::Redo();
+    EXPECT_EQ(Shown(), after);
+    RuntimeUndo::Undo();
+    RuntimeUndo::Undo();
+    EXPECT_EQ(Shown(), bought);
+    RuntimeUndo::Redo();
+    RuntimeUndo::Redo();
+    EXPECT_EQ(Shown(), after);
+}
+
+TEST_F(CatalogueUndoTest, UndoingADragToAnotherWallPutsTheCabinetBackOnItsOwnWall) {
+    ASSERT_TRUE(roomLoaded) << roomLoaded.ToString();
+    // Near the back wall's left end, whose coordinates lie past the left wall's end.
+    KorvanProduct& cabinet = FurnishedCabinet(-2.4f);
+    StandardConfigurator::SurfaceCollider& footprint = *cabinet.surfaceCollider();
+    Surface& back = Wall("Back");
+    Surface& left = Wall("Left");
+    ASSERT_EQ(footprint.surface.Get(), &back);
+    const glm::vec2 start = footprint.localPos;
+    const glm::vec3 startPosition = cabinet.GetTransform().GetPosition();
+    const std::vector<std::string> before = Shown();
+    const std::string saved = SerializedScene::PackFromScene().ToJson();
+
+    // Pressed on the cabinet, dragged to the middle of the left wall and released there.
+    KorvanDraggableSurfaceObject& drag = DragOf(cabinet);
+    ui.lastPointerPosition = PixelOf(back.LocalToWorld(start + glm::vec2(0, 0.35f)));
+    drag.OnPress(true);
+    ui.lastPointerPosition = PixelOf(left.LocalToWorld({0, 0}));
+    drag.OnDrag();
+    drag.OnPress(false);
+    ASSERT_EQ(footprint.surface.Get(), &left);
+    ASSERT_EQ(RuntimeUndo::undoHistory.size(), 1u);
+    const glm::vec2 dropped = footprint.localPos;
+
+    const auto standsOn = [&](Surface& wall, glm::vec2 at) {
+        EXPECT_EQ(footprint.surface.Get(), &wall);
+        EXPECT_TRUE(wall.HasObject(footprint));
+        EXPECT_FALSE((&wall == &back ? left : back).HasObject(footprint));
+        EXPECT_NEAR(footprint.localPos.x, at.x, 1e-5f);
+        EXPECT_NEAR(footprint.localPos.y, at.y, 1e-5f);
+        EXPECT_TRUE(drag.IsValidPosition()) << "inside its wall, clear of everything";
+        // The legs and the shelf move with the cabinet.
+        for (int id : {kBasePoint, 1}) {
+            const KorvanSnapPoint& point = *PointNumbered(cabinet, id);
+            EXPECT_LT(glm::distance(On(cabinet, id)->GetTransform().GetPosition(),
+                                    point.GetTransform().GetPosition()),
+                      1e-4f)
+                << id;
+        }
+    };
+    RuntimeUndo::Undo();
+    standsOn(back, start);
+    EXPECT_LT(glm::distance(cabinet.GetTransform().GetPosition(), startPosition), 1e-4f);
+    EXPECT_EQ(Shown(), before);
+    EXPECT_EQ(SerializedScene::PackFromScene().ToJson(), saved);
+    RuntimeUndo::Redo();
+    standsOn(left, dropped);
 }
 
 // Each gallery document of the seed data, loaded into the room with the catalogue.

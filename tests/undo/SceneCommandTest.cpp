@@ -86,6 +86,24 @@ TEST_F(SceneCommandTest, AnErasureIsCarriedOutByRedoAndTakenBackByUndo) {
               (std::vector<Product*>{f.vase, f.shelf, f.hook}));
 }
 
+TEST_F(SceneCommandTest, AnErasedSurfaceProductComesBackWithEverythingOnItShown) {
+    const Furniture f = BuildFurniture();
+    const std::shared_ptr<MultiCommand> erase = ForTree<DespawnCommand>(*f.cabinet);
+    erase->Redo();
+    RuntimeUndo::Record(erase);
+
+    // Undone last to first: what rests on the cabinet is back before the cabinet is placed.
+    RuntimeUndo::Undo();
+    for (const Product* p : {f.cabinet, f.vase, f.shelf, f.hook})
+        EXPECT_TRUE(Active(p)) << p->GetObject().name;
+    EXPECT_TRUE(f.floor->HasObject(*f.cabinet->surfaceCollider()));
+    EXPECT_EQ(f.cabinet->GetSupportedProducts(true),
+              (std::vector<Product*>{f.vase, f.shelf, f.hook}));
+    RuntimeUndo::Redo();
+    for (const Product* p : {f.cabinet, f.vase, f.shelf, f.hook})
+        EXPECT_FALSE(Active(p)) << p->GetObject().name;
+}
+
 TEST_F(SceneCommandTest, RedoOntoAPointTakenMeanwhileLeavesTheModuleDetached) {
     const Furniture f = BuildFurniture();
     SnapPoint* shelfPoint = PointOf(*f.cabinet, "shelf_point");
