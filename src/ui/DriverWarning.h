@@ -12,6 +12,9 @@ public:
     // Shared by every instance for the whole run, never reset by the application.
     static bool warned;
 
+    // For tests: as at start, not yet shown.
+    static void Reset() { warned = false; }
+
 protected:
     void OnFrame() override;
 };

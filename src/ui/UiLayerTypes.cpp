@@ -6,7 +6,6 @@
 #include "platform/reflect/MethodRegistry.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "ui/Countries.h"
-#include "ui/DriverWarning.h"
 #include "ui/Duplicator.h"
 #include "ui/GenericPopup.h"
 #include "ui/MaterialButton.h"
@@ -33,9 +32,10 @@ void RegisterUiLayerTypes() {
     types.Register<MaterialButton>();
     types.Register<UITablePlus>();
     types.Register<UIDragScrollViewConstrained>();
-    types.Register<DriverWarning>();
     types.Register<ProductInspector>();
     types.Register<Duplicator>();
+    RegisterControlTypes();
+    RegisterMenuTypes();
 
     Engine::MethodRegistry& methods = Engine::MethodRegistry::Instance();
     methods.Register<WindowBase>("Open", &WindowBase::Open);

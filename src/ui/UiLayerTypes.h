@@ -3,3 +3,7 @@
 // popup methods layouts may call.
 
 void RegisterUiLayerTypes();
+
+// One per group of the screen layer, each in its own file; RegisterUiLayerTypes calls them.
+void RegisterControlTypes();
+void RegisterMenuTypes();

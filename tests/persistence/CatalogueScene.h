@@ -75,7 +75,7 @@ protected:
         StandardConfigurator::RuntimeUndo::ClearHistory(true, true);
         Kolli::ForgetAll();
         ResourceLookup::Reset();
-        DriverWarning::warned = false;
+        DriverWarning::Reset();
         KorvanProductOverview::SetFaderCountOffset(0);
         KorvanProductOverview::SetDriverCountOffset(0);
     }

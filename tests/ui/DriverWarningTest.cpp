@@ -19,10 +19,10 @@ protected:
     DriverWarningTest() : UiScene("ui_layer/screens", &RegisterUiLayerTypes) {}
 
     void SetUp() override {
-        DriverWarning::warned = false;
+        DriverWarning::Reset();
         Open("popup");
     }
-    void TearDown() override { DriverWarning::warned = false; }
+    void TearDown() override { DriverWarning::Reset(); }
 
     // A lit product just dropped into the room.
     void PlaceLitProduct(const std::string& name) {

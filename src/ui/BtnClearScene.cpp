@@ -1,0 +1,28 @@
+#include "ui/BtnClearScene.h"
+
+#include "core/Product.h"
+#include "platform/reflect/FieldVisitor.h"
+#include "platform/scene/World.h"
+#include "ui/ConfirmationPopup.h"
+
+void BtnClearScene::VisitFields(Engine::FieldVisitor& visitor) {
+    Component::VisitFields(visitor);
+    visitor("popupTitle", popupTitle);
+    visitor("popupText", popupText);
+    visitor("popupCancel", popupCancel);
+    visitor("popupOk", popupOk);
+}
+
+void BtnClearScene::OnClick() {
+    ConfirmationPopup::Show("BtnClearScene::OnClick()", popupTitle, popupText, popupCancel, popupOk,
+                            &BtnClearScene::ClearAll, this);
+}
+
+void BtnClearScene::ClearAll() {
+    using StandardConfigurator::Product;
+    // Destroying is deferred to the end of the frame, so the registry stays as it is meanwhile.
+    for (auto product = Product::all.rbegin(); product != Product::all.rend(); ++product) {
+        if (Engine::World* world = (*product)->GetWorld())
+            world->Destroy((*product)->GetObject());
+    }
+}

@@ -1,0 +1,11 @@
+#include "ui/CloseExternalLoadScreen.h"
+
+#include "platform/host/HostPageService.h"
+#include "ui/RuntimePlatform.h"
+
+void CloseExternalLoadScreen::OnCreate() {
+    if (RuntimePlatform::IsMobile())
+        return;
+    // Without a page (the desktop) the call does nothing.
+    Engine::HostPageService::Of(*GetWorld()).CloseExternalLoadScreen();
+}

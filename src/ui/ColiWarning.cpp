@@ -1,0 +1,18 @@
+#include "ui/ColiWarning.h"
+
+#include "dvar/DVarString.h"
+#include "furniture/KorvanProduct.h"
+#include "ui/OneTimeWarning.h"
+
+bool ColiWarning::warned = false;
+
+void ColiWarning::OnFrame() {
+    if (warned)
+        return;
+    if (!product)
+        product = GetComponent<KorvanProduct>();
+    OneTimeWarning::ShowOnce(
+        *GetWorld(), warned, product ? product->key : DVarString{},
+        DVarString{"WARNING_LORBA_063", "Det er ikke mulight at købe 063 enkeltvis."},
+        DVarString{"POPUP_OK", "Ok"});
+}

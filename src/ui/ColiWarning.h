@@ -1,0 +1,26 @@
+#pragma once
+// The marker on the templates of products sold only in packs: once per run, after the drag that
+// placed the first such product has ended, a one-button popup titled with the product's name
+// tells the user that the item cannot be bought singly.
+
+#include "platform/scene/Component.h"
+#include "platform/reflect/Ref.h"
+
+class KorvanProduct;
+
+class ColiWarning : public Engine::Component {
+    KORVAN_OBJECT(ColiWarning, Engine::Component)
+public:
+    // Shared by every instance for the whole run, never reset by the application.
+    static bool warned;
+
+    // For tests: as at start, not yet shown.
+    static void Reset() { warned = false; }
+
+protected:
+    void OnFrame() override;
+
+private:
+    // The product on this object, looked up on first use.
+    Engine::Ref<KorvanProduct> product;
+};

@@ -1,0 +1,19 @@
+#pragma once
+// Asks the user through the screen's two-button popup before a scene button acts.
+
+#include <functional>
+
+#include "dvar/DVarString.h"
+
+namespace Engine {
+class Object;
+}  // namespace Engine
+
+class ConfirmationPopup {
+public:
+    // Shows the texts with OK running `onOk`. Without the screen's popup nothing is asked or
+    // done, and `caller` logs a warning.
+    static void Show(const char* caller, const DVarString& title, const DVarString& text,
+                     const DVarString& cancel, const DVarString& ok, std::function<void()> onOk,
+                     const Engine::Object* context);
+};

@@ -1,0 +1,13 @@
+#include "ui/Hyperlink.h"
+
+#include "platform/host/HostPageService.h"
+#include "platform/reflect/FieldVisitor.h"
+
+void Hyperlink::VisitFields(Engine::FieldVisitor& visitor) {
+    Component::VisitFields(visitor);
+    visitor("url", url);
+}
+
+void Hyperlink::OnClick() {
+    Engine::HostPageService::Of(*GetWorld()).OpenInNewTab(url.Value());
+}

@@ -1,0 +1,56 @@
+#include "ui/LoadSceneButton.h"
+
+#include "camera/MOPZCamera.h"
+#include "persistence/SceneLoader.h"
+#include "persistence/SerializedScene.h"
+#include "platform/log/Log.h"
+#include "platform/reflect/FieldVisitor.h"
+#include "platform/scene/SceneObject.h"
+#include "server/Dealer.h"
+#include "ui/BtnClearScene.h"
+#include "undo/RuntimeUndo.h"
+
+void LoadSceneButton::VisitFields(Engine::FieldVisitor& visitor) {
+    Component::VisitFields(visitor);
+    visitor("sceneId", sceneId);
+    visitor("arCamera", arCamera);
+    visitor("dealer", dealer);
+    visitor("onSuccess", onSuccess);
+}
+
+void LoadSceneButton::OnClick() {
+    StandardConfigurator::RuntimeUndo::ClearHistory(true, true);
+    BtnClearScene::ClearAll();
+    const Engine::Ref<LoadSceneButton> self(this);
+    SceneLoader::LoadFromId(
+        *GetWorld(), sceneId,
+        [self](const std::string& msg) {
+            if (self)
+                self->OnLoadFail(msg);
+        },
+        [self](const SerializedScene& scene) {
+            if (self)
+                self->OnLoadSuccess(scene);
+        });
+}
+
+void LoadSceneButton::OnLoadFail(const std::string& msg) {
+    Engine::Log::Warning("Scene load failed: " + msg, this);
+}
+
+void LoadSceneButton::OnLoadSuccess(const SerializedScene& scene) {
+    Engine::Log::Message("Scene load success " + scene.ToJson(), this);
+    onSuccess.Invoke();
+    if (arCamera)
+        arCamera->SetActive(false);
+    if (StandardConfigurator::MOPZCamera* camera = StandardConfigurator::MOPZCamera::instance)
+        camera->GetObject().SetActive(true);
+    const Dealer::Series* series = dealer ? dealer->GetSeriesByID(scene.seriesID) : nullptr;
+    if (series == nullptr) {
+        Engine::Log::Warning("Series with id " + std::to_string(scene.seriesID) + " not found",
+                             this);
+        return;
+    }
+    series->Set();
+    Engine::Log::Message("Set series", this);
+}

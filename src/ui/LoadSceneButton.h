@@ -1,0 +1,30 @@
+#pragma once
+// The button that opens one fixed scene from the configurator server by its id: the room is
+// emptied and the undo history cleared first, and on success the room is shown with the scene's
+// series current.
+
+#include <string>
+
+#include "platform/scene/AuthoredEvent.h"
+#include "platform/scene/Component.h"
+#include "platform/reflect/Ref.h"
+
+class Dealer;
+struct SerializedScene;
+
+class LoadSceneButton : public Engine::Component {
+    KORVAN_OBJECT(LoadSceneButton, Engine::Component)
+public:
+    std::string sceneId;
+    Engine::Ref<Engine::SceneObject> arCamera;
+    Engine::Ref<Dealer> dealer;
+    // Raised after a successful load, before the room is shown.
+    Engine::AuthoredEvent<> onSuccess;
+
+    // enabled, sceneId, arCamera, dealer, onSuccess.
+    void VisitFields(Engine::FieldVisitor& visitor) override;
+
+    void OnClick();
+    void OnLoadFail(const std::string& msg);
+    void OnLoadSuccess(const SerializedScene& scene);
+};

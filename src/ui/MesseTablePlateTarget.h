@@ -1,0 +1,19 @@
+#pragma once
+// Sits on the table plate of a trade-fair set-up and publishes it, every frame, as the shared
+// table-plate reference. Nothing in the application reads it yet.
+
+#include "platform/scene/Component.h"
+#include "platform/reflect/Ref.h"
+
+class MesseTablePlateTarget : public Engine::Component {
+    KORVAN_OBJECT(MesseTablePlateTarget, Engine::Component)
+public:
+    // The object whose transform is the table plate; empty once that object is gone.
+    static Engine::Ref<Engine::SceneObject> target;
+
+    // For tests: as at start, no table plate.
+    static void Reset() { target.Reset(); }
+
+protected:
+    void OnFrame() override;
+};

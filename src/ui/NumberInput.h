@@ -1,0 +1,25 @@
+#pragma once
+// A whole-number field with plus and minus buttons (the custom wall's dimensions): reads the
+// field's text as a number and steps it.
+
+#include "platform/scene/Component.h"
+#include "platform/reflect/Ref.h"
+
+namespace Engine {
+class TextInput;
+}  // namespace Engine
+
+class NumberInput : public Engine::Component {
+    KORVAN_OBJECT(NumberInput, Engine::Component)
+public:
+    Engine::Ref<Engine::TextInput> inputField;
+
+    // enabled, inputField.
+    void VisitFields(Engine::FieldVisitor& visitor) override;
+
+    // The field's text as a whole number; 0, with the warning "Could not parse <text>", when it
+    // is not one (an empty field included).
+    [[nodiscard]] int GetValue() const;
+    // Writes GetValue() + amount into the field; a sum beyond the int range stops at its end.
+    void Add(int amount);
+};

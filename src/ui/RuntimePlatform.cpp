@@ -1,0 +1,35 @@
+#include "ui/RuntimePlatform.h"
+
+#if defined(__APPLE__)
+#include <TargetConditionals.h>
+#endif
+
+RuntimePlatform::Kind RuntimePlatform::current = RuntimePlatform::Built();
+
+RuntimePlatform::Kind RuntimePlatform::Built() {
+#if defined(__EMSCRIPTEN__)
+    return Kind::Web;
+#elif defined(__ANDROID__)
+    return Kind::Android;
+#elif defined(__APPLE__) && TARGET_OS_IPHONE
+    return Kind::IOS;
+#else
+    return Kind::Desktop;
+#endif
+}
+
+RuntimePlatform::Kind RuntimePlatform::Current() {
+    return current;
+}
+
+bool RuntimePlatform::IsMobile() {
+    return current == Kind::Android || current == Kind::IOS;
+}
+
+void RuntimePlatform::Set(Kind kind) {
+    current = kind;
+}
+
+void RuntimePlatform::Reset() {
+    current = Built();
+}

@@ -1,0 +1,15 @@
+#include "ui/VersionLabel.h"
+
+#include "KorvanVersion.h"
+#include "platform/ui/Label.h"
+
+std::string VersionLabel::ApplicationVersion() {
+    return kKorvanVersion;
+}
+
+void VersionLabel::OnFirstFrame() {
+    if (!label)
+        label = GetComponent<Engine::Label>();
+    if (label)
+        label->SetText("v" + ApplicationVersion());
+}

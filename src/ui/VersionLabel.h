@@ -1,0 +1,25 @@
+#pragma once
+// A label that shows the application's version ("v0.1.0"), the one the build was made from.
+
+#include <string>
+
+#include "platform/scene/Component.h"
+#include "platform/reflect/Ref.h"
+
+namespace Engine {
+class Label;
+}  // namespace Engine
+
+class VersionLabel : public Engine::Component {
+    KORVAN_OBJECT(VersionLabel, Engine::Component)
+public:
+    // The version text of the project the application was built from.
+    [[nodiscard]] static std::string ApplicationVersion();
+
+protected:
+    void OnFirstFrame() override;
+
+private:
+    // The label on this object, looked up on first use.
+    Engine::Ref<Engine::Label> label;
+};
