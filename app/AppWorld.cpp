@@ -23,6 +23,15 @@
 #include "ui/UiLayerTypes.h"
 #include "undo/RuntimeUndo.h"
 
+using namespace Dvar;
+using namespace Furniture;
+using namespace Persistence;
+using namespace Pricing;
+using namespace Server;
+using namespace Shell;
+using namespace StandardConfigurator;
+using namespace Ui;
+
 namespace {
 
 // Sub-folders of the authored data the application reads; the rest of assets/ (the server's

@@ -34,7 +34,7 @@ private:
     [[nodiscard]] std::string Build(const AppOptions& options);
 
     Engine::AssetDatabase assets;
-    Dealer dealer;
+    Server::Dealer dealer;
     std::unique_ptr<Engine::World> world;
 };
 

@@ -6,6 +6,8 @@
 #include "pricing/KorvanProductOverview.h"
 #include "pricing/Pricelist.h"
 
+using namespace Pricing;
+
 namespace {
 
 constexpr int kNumberWidth = 10;

@@ -5,10 +5,14 @@
 #include <iosfwd>
 #include <string>
 
+namespace Pricing {
 class KorvanProductOverview;
+}  // namespace Pricing
+namespace Pricing {
 class Pricelist;
+}  // namespace Pricing
 
 // Writes `overview`, whose lines were priced from `pricelist`, under a heading naming
 // `countryId`. A line is named by its price-list entry, else by its product's display name.
-void WriteOrderReport(std::ostream& out, const KorvanProductOverview& overview,
-                      const Pricelist& pricelist, int countryId);
+void WriteOrderReport(std::ostream& out, const Pricing::KorvanProductOverview& overview,
+                      const Pricing::Pricelist& pricelist, int countryId);

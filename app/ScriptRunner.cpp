@@ -29,6 +29,11 @@
 #include "pricing/Pricelist.h"
 #include "server/ServerSession.h"
 
+using namespace Furniture;
+using namespace Persistence;
+using namespace Pricing;
+using namespace StandardConfigurator;
+
 ScriptRunner::ScriptRunner(AppWorld& app_, Engine::ScriptedInput& input_, FrameLoop& loop_,
                            std::filesystem::path outFolder_, std::ostream& output_)
     : app(app_),

@@ -25,7 +25,9 @@ class ProductSpawner;
 
 class AppWorld;
 class FrameLoop;
+namespace Pricing {
 class Pricelist;
+}  // namespace Pricing
 
 class ScriptRunner {
 public:
@@ -83,7 +85,7 @@ private:
     FrameLoop& loop;
     std::filesystem::path outFolder;
     std::ostream& output;
-    std::unique_ptr<Pricelist> pricelist;
+    std::unique_ptr<Pricing::Pricelist> pricelist;
     double frameTime = 1.0 / 60.0;
     glm::vec2 pointer{0, 0};
     StandardConfigurator::ProductSpawner* spawner = nullptr;

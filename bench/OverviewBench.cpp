@@ -20,6 +20,10 @@
 #include "pricing/Pricelist.h"
 #include "pricing/PricelistTypes.h"
 
+using namespace Furniture;
+using namespace Pricing;
+using namespace StandardConfigurator;
+
 namespace {
 
 constexpr int kCabinetCount = 100;

@@ -20,6 +20,10 @@
 #include "platform/log/Log.h"
 #include "platform/scene/World.h"
 
+using namespace Furniture;
+using namespace Persistence;
+using namespace StandardConfigurator;
+
 namespace {
 
 constexpr int kCabinetCount = 250;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace StandardConfigurator {
+
 class IResource {
 public:
     static constexpr const char* kIgnoreKey = "ignore";
@@ -11,3 +13,5 @@ public:
     virtual ~IResource() = default;
     [[nodiscard]] virtual std::string GetKey() const = 0;
 };
+
+}  // namespace StandardConfigurator

@@ -9,6 +9,8 @@
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/World.h"
 
+namespace StandardConfigurator {
+
 std::optional<ResourceLookup::Cache> ResourceLookup::cache;
 ResourceLookup::Sources ResourceLookup::sources;
 
@@ -151,3 +153,5 @@ const std::vector<ResourceLookup::Entry>& ResourceLookup::Entries() {
 void RegisterResourceLookupTypes() {
     Engine::TypeRegistry::Instance().Register<ResourceLookup>();
 }
+
+}  // namespace StandardConfigurator

@@ -18,6 +18,8 @@ class AssetDatabase;
 class World;
 }  // namespace Engine
 
+namespace StandardConfigurator {
+
 class ResourceLookup : public Engine::Component {
     KORVAN_OBJECT(ResourceLookup, Engine::Component)
 public:
@@ -120,3 +122,5 @@ std::vector<T*> ResourceLookup::GetReferencesOfType() {
     }
     return found;
 }
+
+}  // namespace StandardConfigurator

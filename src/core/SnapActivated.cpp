@@ -3,6 +3,8 @@
 #include "core/SnapPoint.h"
 #include "platform/scene/SceneObject.h"
 
+namespace StandardConfigurator {
+
 void SnapActivated::VisitFields(Engine::FieldVisitor& visitor) {
     Component::VisitFields(visitor);
     visitor("points", points);
@@ -22,3 +24,5 @@ void SnapActivated::OnFirstFrame() {
 void SnapActivated::OnDestroy() {
     watch.Clear();
 }
+
+}  // namespace StandardConfigurator

@@ -8,6 +8,8 @@
 #include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
 
+namespace StandardConfigurator {
+
 class SnapActivated : public Engine::Component {
     KORVAN_OBJECT(SnapActivated, Engine::Component)
 public:
@@ -25,3 +27,5 @@ protected:
 private:
     StandardConfigurator::SnapOccupancyWatch watch;
 };
+
+}  // namespace StandardConfigurator

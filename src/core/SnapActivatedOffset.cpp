@@ -3,6 +3,8 @@
 #include "core/SnapPoint.h"
 #include "platform/scene/SceneObject.h"
 
+namespace StandardConfigurator {
+
 void SnapActivatedOffset::VisitFields(Engine::FieldVisitor& visitor) {
     Component::VisitFields(visitor);
     visitor("points", points);
@@ -23,3 +25,5 @@ void SnapActivatedOffset::OnFirstFrame() {
 void SnapActivatedOffset::OnDestroy() {
     watch.Clear();
 }
+
+}  // namespace StandardConfigurator

@@ -11,6 +11,8 @@
 #include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
 
+namespace StandardConfigurator {
+
 class SnapActivatedOffset : public Engine::Component {
     KORVAN_OBJECT(SnapActivatedOffset, Engine::Component)
 public:
@@ -29,3 +31,5 @@ protected:
 private:
     StandardConfigurator::SnapOccupancyWatch watch;
 };
+
+}  // namespace StandardConfigurator

@@ -1,5 +1,7 @@
 #include "core/SnapPointPlacer.h"
 
+namespace StandardConfigurator {
+
 void SnapPointPlacer::VisitFields(Engine::FieldVisitor& visitor) {
     Component::VisitFields(visitor);
     visitor("offset", offset);
@@ -7,3 +9,5 @@ void SnapPointPlacer::VisitFields(Engine::FieldVisitor& visitor) {
     visitor("count", count);
     visitor("allowedProducts", allowedProducts);
 }
+
+}  // namespace StandardConfigurator

@@ -8,6 +8,8 @@
 #include "core/Product.h"
 #include "platform/scene/Component.h"
 
+namespace StandardConfigurator {
+
 class SnapPointPlacer : public Engine::Component {
     KORVAN_OBJECT(SnapPointPlacer, Engine::Component)
 public:
@@ -18,3 +20,5 @@ public:
     int count = 2;
     StandardConfigurator::ProductArrayReference allowedProducts;
 };
+
+}  // namespace StandardConfigurator

@@ -14,9 +14,9 @@ void RegisterSnapTypes() {
     registry.Register<SnapPoint>();
     registry.Register<SnapPointProxy>();
     registry.Register<DraggableSnap>();
-    registry.Register<::SnapActivated>();
-    registry.Register<::SnapActivatedOffset>();
-    registry.Register<::SnapPointPlacer>();
+    registry.Register<StandardConfigurator::SnapActivated>();
+    registry.Register<StandardConfigurator::SnapActivatedOffset>();
+    registry.Register<StandardConfigurator::SnapPointPlacer>();
 }
 
 }  // namespace StandardConfigurator

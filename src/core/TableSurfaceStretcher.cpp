@@ -8,6 +8,8 @@
 #include "platform/reflect/FieldVisitor.h"
 #include "platform/scene/Transform.h"
 
+namespace StandardConfigurator {
+
 namespace {
 
 using StandardConfigurator::Surface;
@@ -52,3 +54,5 @@ void TableSurfaceStretcher::OnEnable() {
         }
     }
 }
+
+}  // namespace StandardConfigurator

@@ -7,6 +7,8 @@
 #include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
 
+namespace StandardConfigurator {
+
 class TableSurfaceStretcher : public Engine::Component {
     KORVAN_OBJECT(TableSurfaceStretcher, Engine::Component)
 public:
@@ -19,3 +21,5 @@ public:
 protected:
     void OnEnable() override;
 };
+
+}  // namespace StandardConfigurator

@@ -3,6 +3,8 @@
 #include "dvar/DVarContainer.h"
 #include "platform/log/Log.h"
 
+namespace Dvar {
+
 Engine::Ref<DVarContainer> DVar::container;
 Engine::Event<> DVar::onDataLoaded;
 
@@ -99,3 +101,5 @@ DVar::Type DVar::GetVarType(std::string_view key) {
     const DVarData::Variable* variable = GetVariable(key);
     return variable != nullptr ? variable->type : Type::Invalid;
 }
+
+}  // namespace Dvar

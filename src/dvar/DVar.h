@@ -11,7 +11,11 @@
 #include "platform/reflect/Ref.h"
 #include "platform/scene/Event.h"
 
+namespace Dvar {
 class DVarContainer;
+}  // namespace Dvar
+
+namespace Dvar {
 
 class DVar {
 public:
@@ -40,3 +44,5 @@ public:
 private:
     static Engine::Ref<DVarContainer> container;
 };
+
+}  // namespace Dvar

@@ -5,6 +5,8 @@
 #include "platform/log/Log.h"
 #include "platform/reflect/FieldVisitor.h"
 
+namespace Dvar {
+
 DVarBinding::~DVarBinding() {
     // A binding torn down without its destroyed hook (its world going away) must not stay behind
     // in the static notification.
@@ -61,3 +63,5 @@ void DVarBinding::Unsubscribe() {
         dataLoadedListener = 0;
     }
 }
+
+}  // namespace Dvar

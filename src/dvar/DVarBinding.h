@@ -7,6 +7,8 @@
 
 #include "platform/scene/Component.h"
 
+namespace Dvar {
+
 class DVarBinding : public Engine::Component {
     KORVAN_OBJECT(DVarBinding, Engine::Component)
 public:
@@ -46,3 +48,5 @@ private:
 
     int dataLoadedListener = 0;
 };
+
+}  // namespace Dvar

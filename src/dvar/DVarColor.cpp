@@ -5,6 +5,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Widget.h"
 
+namespace Dvar {
+
 void DVarColor::VisitFields(Engine::FieldVisitor& visitor) {
     DVarBinding::VisitFields(visitor);
     visitor("target", target);
@@ -31,3 +33,5 @@ void DVarColor::TakeDefaultTarget() {
         target = GetComponent<Engine::Widget>();
     }
 }
+
+}  // namespace Dvar

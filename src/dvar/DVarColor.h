@@ -9,6 +9,8 @@ namespace Engine {
 class Widget;
 }
 
+namespace Dvar {
+
 class DVarColor final : public DVarBinding {
     KORVAN_OBJECT(DVarColor, DVarBinding)
 public:
@@ -31,3 +33,5 @@ protected:
     }
     void TakeDefaultTarget() override;
 };
+
+}  // namespace Dvar

@@ -8,6 +8,10 @@
 #include "server/RequestEnvelope.h"
 #include "server/RequestNonce.h"
 
+using namespace Server;
+
+namespace Dvar {
+
 namespace {
 
 // Every container in creation order: what DVar falls back on when none was registered.
@@ -68,3 +72,5 @@ void DVarContainer::Download(Engine::World& world, FailHandler onFail, SuccessHa
         },
         std::move(onProgress));
 }
+
+}  // namespace Dvar

@@ -8,8 +8,10 @@
 #include "server/ServerDataObjectOf.h"
 #include "server/WWWFormPlus.h"
 
-class DVarContainer final : public ServerDataObjectOf<DVarData> {
-    KORVAN_OBJECT(DVarContainer, ServerDataObjectOf<DVarData>)
+namespace Dvar {
+
+class DVarContainer final : public Server::ServerDataObjectOf<DVarData> {
+    KORVAN_OBJECT(DVarContainer, Server::ServerDataObjectOf<DVarData>)
 public:
     using ServerDataObjectOf::Download;
 
@@ -38,3 +40,5 @@ public:
     // The first container created that still exists, or none.
     [[nodiscard]] static DVarContainer* FirstExisting();
 };
+
+}  // namespace Dvar

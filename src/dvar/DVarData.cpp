@@ -3,6 +3,8 @@
 #include "dvar/DVarParsing.h"
 #include "platform/log/Log.h"
 
+namespace Dvar {
+
 bool DVarData::Variable::TryGetBoolValue(bool& out) const {
     const std::optional<bool> parsed = DVarParsing::ParseBool(value);
     out = parsed.value_or(false);
@@ -103,3 +105,5 @@ const DVarData::Variable* DVarData::GetVariable(std::string_view key) const {
     Engine::Log::Warning("DVar: No value found for key: " + std::string(key));
     return nullptr;
 }
+
+}  // namespace Dvar

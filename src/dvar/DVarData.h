@@ -13,6 +13,8 @@
 #include "platform/math/Color.h"
 #include "platform/reflect/FieldVisitor.h"
 
+namespace Dvar {
+
 struct DVarData {
     // One value, always stored as text whatever its declared type.
     struct Variable {
@@ -70,3 +72,5 @@ private:
     // Indices into `variables`.
     mutable std::optional<std::unordered_map<std::string, std::size_t>> cache;
 };
+
+}  // namespace Dvar

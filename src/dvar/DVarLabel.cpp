@@ -4,6 +4,8 @@
 #include "platform/reflect/FieldVisitor.h"
 #include "platform/ui/Label.h"
 
+namespace Dvar {
+
 void DVarLabel::VisitFields(Engine::FieldVisitor& visitor) {
     DVarBinding::VisitFields(visitor);
     visitor("label", label);
@@ -23,3 +25,5 @@ void DVarLabel::TakeDefaultTarget() {
         label = GetComponent<Engine::Label>();
     }
 }
+
+}  // namespace Dvar

@@ -9,6 +9,8 @@ namespace Engine {
 class Label;
 }
 
+namespace Dvar {
+
 class DVarLabel final : public DVarBinding {
     KORVAN_OBJECT(DVarLabel, DVarBinding)
 public:
@@ -31,3 +33,5 @@ protected:
     }
     void TakeDefaultTarget() override;
 };
+
+}  // namespace Dvar

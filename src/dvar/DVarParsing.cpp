@@ -9,6 +9,8 @@
 
 #include "platform/codec/AsciiText.h"
 
+namespace Dvar {
+
 namespace {
 
 std::string_view Trim(std::string_view text) {
@@ -173,3 +175,5 @@ std::string DVarParsing::FormatFloat(float value) {
 std::string DVarParsing::FormatColor(const Engine::Color& value) {
     return value.ToHex();
 }
+
+}  // namespace Dvar

@@ -7,6 +7,8 @@
 
 #include "platform/math/Color.h"
 
+namespace Dvar {
+
 class DVarParsing {
 public:
     // "true" or "false" in any letter case, blanks around allowed.
@@ -24,3 +26,5 @@ public:
     // "#RRGGBBAA" in upper-case hex.
     [[nodiscard]] static std::string FormatColor(const Engine::Color& value);
 };
+
+}  // namespace Dvar

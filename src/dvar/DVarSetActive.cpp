@@ -3,6 +3,8 @@
 #include "dvar/DVar.h"
 #include "platform/reflect/FieldVisitor.h"
 
+namespace Dvar {
+
 void DVarSetActive::VisitFields(Engine::FieldVisitor& visitor) {
     DVarBinding::VisitFields(visitor);
     visitor("target", target);
@@ -14,3 +16,5 @@ void DVarSetActive::UpdateActive() {
     }
     target->SetActive(DVar::GetBool(key, target->IsActiveSelf()));
 }
+
+}  // namespace Dvar

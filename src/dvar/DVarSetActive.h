@@ -6,6 +6,8 @@
 #include "platform/reflect/Ref.h"
 #include "platform/scene/SceneObject.h"
 
+namespace Dvar {
+
 class DVarSetActive final : public DVarBinding {
     KORVAN_OBJECT(DVarSetActive, DVarBinding)
 public:
@@ -25,3 +27,5 @@ protected:
         return "No Target found on ";
     }
 };
+
+}  // namespace Dvar

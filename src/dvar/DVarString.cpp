@@ -2,6 +2,10 @@
 
 #include "dvar/DVar.h"
 
+namespace Dvar {
+
 std::string DVarString::Value() const {
     return DVar::GetString(key, fallback);
 }
+
+}  // namespace Dvar

@@ -6,6 +6,8 @@
 
 #include "platform/reflect/FieldVisitor.h"
 
+namespace Dvar {
+
 struct DVarString {
     std::string key;
     std::string fallback;
@@ -20,3 +22,5 @@ struct DVarString {
         visitor("fallback", fallback);
     }
 };
+
+}  // namespace Dvar

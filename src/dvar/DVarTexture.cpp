@@ -9,6 +9,8 @@
 #include "platform/ui/Picture.h"
 #include "server/Extensions.h"
 
+namespace Dvar {
+
 void DVarTexture::VisitFields(Engine::FieldVisitor& visitor) {
     DVarBinding::VisitFields(visitor);
     visitor("uiTexture", uiTexture);
@@ -98,3 +100,5 @@ void DVarTexture::TakeDefaultTarget() {
         uiTexture = GetComponent<Engine::Picture>();
     }
 }
+
+}  // namespace Dvar

@@ -16,6 +16,8 @@ class Texture;
 class Widget;
 }  // namespace Engine
 
+namespace Dvar {
+
 class DVarTexture final : public DVarBinding {
     KORVAN_OBJECT(DVarTexture, DVarBinding)
 public:
@@ -63,3 +65,5 @@ private:
     std::shared_ptr<Engine::Texture> picture;
     std::string requestedImageUrl;
 };
+
+}  // namespace Dvar

@@ -6,6 +6,8 @@
 #include "platform/render/Texture.h"
 #include "platform/ui/Picture.h"
 
+namespace Dvar {
+
 namespace {
 
 // Takes the box's size on the driving side; the widget's aspect gives the other side.
@@ -55,3 +57,5 @@ void DVarTextureExtensions::ScaleToFit(Engine::Picture* target, const Engine::Wi
         Drive(*target, !(heightScaled < widthScaled), *anchor);
     }
 }
+
+}  // namespace Dvar

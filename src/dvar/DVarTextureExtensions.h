@@ -8,6 +8,8 @@ class Picture;
 class Widget;
 }  // namespace Engine
 
+namespace Dvar {
+
 class DVarTextureExtensions {
 public:
     // Always detaches `target` from its layout anchors. Then, for Fill and Limit with an anchor
@@ -17,3 +19,5 @@ public:
     static void ScaleToFit(Engine::Picture* target, const Engine::Widget* anchor,
                            DVarTextureScaleMode mode);
 };
+
+}  // namespace Dvar

@@ -4,6 +4,8 @@
 
 #include "platform/reflect/EnumTable.h"
 
+namespace Dvar {
+
 enum class DVarTextureScaleMode {
     None = 0,
     FitWidth_Unsupported = 1,
@@ -15,3 +17,5 @@ enum class DVarTextureScaleMode {
 KORVAN_ENUM_TABLE(DVarTextureScaleMode, {"None", 0}, {"FitWidth_Unsupported", 1},
                   {"FitHeight_Unsupported", 2}, {"Fill", 3}, {"Limit", 4},
                   {"OriginalSize_Unsupported", 5})
+
+}  // namespace Dvar

@@ -3,6 +3,8 @@
 
 #include "platform/reflect/EnumTable.h"
 
+namespace Dvar {
+
 enum class DVarType {
     Invalid = -1,
     String = 0,
@@ -14,3 +16,5 @@ enum class DVarType {
 };
 KORVAN_ENUM_TABLE(DVarType, {"Invalid", -1}, {"String", 0}, {"Bool", 1}, {"Int", 2}, {"Float", 3},
                   {"Color", 4}, {"ImageURL", 5})
+
+}  // namespace Dvar

@@ -11,6 +11,8 @@
 #include "platform/reflect/MethodRegistry.h"
 #include "platform/reflect/TypeRegistry.h"
 
+namespace Dvar {
+
 namespace {
 
 // "ScaleToFit" takes the mode's name as its argument; without one it fills, as in code.
@@ -49,3 +51,5 @@ void RegisterDVarTypes() {
     methods.Register<DVarSetActive>("UpdateActive", &DVarSetActive::UpdateActive);
     methods.Register(Engine::TypeOf<DVarTexture>(), "ScaleToFit", &ScaleToFitByName);
 }
+
+}  // namespace Dvar

@@ -19,6 +19,8 @@
 #include "undo/SpawnCommand.h"
 #include "undo/SurfaceObjectMoveCommand.h"
 
+namespace Furniture {
+
 using StandardConfigurator::ActionCommand;
 using StandardConfigurator::DespawnCommand;
 using StandardConfigurator::DraggableSnap;
@@ -239,3 +241,5 @@ void AccessoryGroup::Detach(Product* erased) const {
     }
     step.Finish();
 }
+
+}  // namespace Furniture

@@ -9,7 +9,11 @@
 #include "platform/reflect/FieldVisitor.h"
 #include "platform/reflect/Ref.h"
 
+namespace Furniture {
 class KorvanProduct;
+}  // namespace Furniture
+
+namespace Furniture {
 
 // One part of a group: the target's point and the drag behaviour of the part's template.
 struct SetSnap {
@@ -54,3 +58,5 @@ struct AccessoryGroup {
     // left empty is passed over, unless `erased`, a part lifted off it, is the one to remove.
     void Detach(StandardConfigurator::Product* erased = nullptr) const;
 };
+
+}  // namespace Furniture

@@ -17,6 +17,8 @@
 #include "platform/reflect/FieldVisitor.h"
 #include "platform/reflect/TypeRegistry.h"
 
+namespace Furniture {
+
 void Legs::VisitFields(Engine::FieldVisitor& visitor) {
     Component::VisitFields(visitor);
     visitor("height", height);
@@ -84,3 +86,5 @@ void RegisterFurnitureTypes() {
     types.Register<HingeBlocker>();
     types.Register<KorvanProductSpawner>();
 }
+
+}  // namespace Furniture

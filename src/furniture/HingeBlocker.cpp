@@ -6,6 +6,8 @@
 
 #include "platform/scene/SceneObject.h"
 
+namespace Furniture {
+
 std::vector<HingeBlocker*> HingeBlocker::all;
 
 bool HingeBlocker::IsPointAvailable() const {
@@ -31,3 +33,5 @@ void HingeBlocker::OnEnable() {
 void HingeBlocker::OnDisable() {
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
+
+}  // namespace Furniture

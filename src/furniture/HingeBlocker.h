@@ -7,6 +7,8 @@
 
 #include "platform/scene/Component.h"
 
+namespace Furniture {
+
 class HingeBlocker : public Engine::Component {
     KORVAN_OBJECT(HingeBlocker, Engine::Component)
 public:
@@ -28,3 +30,5 @@ protected:
 private:
     [[nodiscard]] static bool IsFree(const glm::vec3& position, const HingeBlocker* except);
 };
+
+}  // namespace Furniture

@@ -18,6 +18,10 @@
 #include "undo/SetSnapCommand.h"
 #include "undo/SpawnCommand.h"
 
+using namespace Dvar;
+
+namespace Furniture {
+
 using StandardConfigurator::Draggable;
 using StandardConfigurator::DraggableSnap;
 using StandardConfigurator::Product;
@@ -195,3 +199,5 @@ void KorvanDraggableSnap::ShowBlockedByMessage(Product& blockedBy) {
                        ReplaceAll(DVar::GetString("BLOCKED_POSITION", ""), '#', name),
                        DVar::GetString("BLOCKED_POSITION_OK", ""));
 }
+
+}  // namespace Furniture

@@ -7,6 +7,8 @@
 #include "platform/reflect/Ref.h"
 #include "platform/scene/Event.h"
 
+namespace Furniture {
+
 class KorvanDraggableSnap : public StandardConfigurator::DraggableSnap {
     KORVAN_OBJECT(KorvanDraggableSnap, StandardConfigurator::DraggableSnap)
 public:
@@ -45,3 +47,5 @@ private:
     // drag's end is raised; a new one is discarded without a hook.
     void RemoveAfterFailedDrop();
 };
+
+}  // namespace Furniture

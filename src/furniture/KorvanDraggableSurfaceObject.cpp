@@ -16,6 +16,8 @@
 #include "undo/SpawnCommand.h"
 #include "undo/SurfaceObjectMoveCommand.h"
 
+namespace Furniture {
+
 using StandardConfigurator::Direction;
 using StandardConfigurator::Product;
 using StandardConfigurator::RuntimeUndo;
@@ -144,3 +146,5 @@ void KorvanDraggableSurfaceObject::MoveToValidPosition() {
         chosen = *right;
     footprint->SetPosition(chosen);
 }
+
+}  // namespace Furniture

@@ -5,6 +5,8 @@
 
 #include "core/DraggableSurfaceObject.h"
 
+namespace Furniture {
+
 class KorvanDraggableSurfaceObject : public StandardConfigurator::DraggableSurfaceObject {
     KORVAN_OBJECT(KorvanDraggableSurfaceObject, StandardConfigurator::DraggableSurfaceObject)
 public:
@@ -35,3 +37,5 @@ private:
     // Pushes the footprint past whatever it overlaps towards one side; true when it ends valid.
     [[nodiscard]] bool SlideClear(bool towardsLeft);
 };
+
+}  // namespace Furniture

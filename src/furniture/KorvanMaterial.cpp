@@ -8,6 +8,10 @@
 #include "platform/reflect/FieldVisitor.h"
 #include "platform/ui/Label.h"
 
+using namespace StandardConfigurator;
+
+namespace Furniture {
+
 namespace {
 
 // The one placeholder the finish labels use.
@@ -73,3 +77,5 @@ std::string KorvanMaterial::GetFittingName(Engine::Label& label, float maxWidth,
                          std::to_string(names.size()));
     return names.back();
 }
+
+}  // namespace Furniture

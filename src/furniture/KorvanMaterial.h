@@ -16,7 +16,9 @@ namespace Engine {
 class Label;
 }
 
-class KorvanMaterial : public Engine::Asset, public IResource {
+namespace Furniture {
+
+class KorvanMaterial : public Engine::Asset, public StandardConfigurator::IResource {
     KORVAN_OBJECT(KorvanMaterial, Engine::Asset)
 public:
     void VisitFields(Engine::FieldVisitor& visitor) override;
@@ -30,9 +32,9 @@ public:
     // Empty: the selector shows a plain swatch tinted with `color`.
     std::string spriteName;
     Engine::Color color = Engine::Color::White();
-    DVarString groupName;
+    Dvar::DVarString groupName;
     // Alternatives separated by "|", longest first.
-    DVarString displayName;
+    Dvar::DVarString displayName;
 
     // Through the resource lookup; none (with the lookup's warning) when no finish has that id.
     [[nodiscard]] static KorvanMaterial* GetFromID(const std::string& finishId);
@@ -49,3 +51,5 @@ public:
     [[nodiscard]] std::string GetFittingName(Engine::Label& label, float maxWidth,
                                              const std::string& formatString) const;
 };
+
+}  // namespace Furniture

@@ -16,6 +16,8 @@
 #include "undo/RuntimeUndo.h"
 #include "undo/SpawnCommand.h"
 
+namespace Furniture {
+
 using StandardConfigurator::DraggableSnap;
 using StandardConfigurator::Product;
 using StandardConfigurator::SnapPoint;
@@ -373,3 +375,5 @@ void KorvanProduct::OnFirstFrame() {
             ChangeMaterial(available[g].front(), static_cast<int>(g), recursive);
     }
 }
+
+}  // namespace Furniture

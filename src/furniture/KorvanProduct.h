@@ -20,7 +20,11 @@
 #include "furniture/VisualToggle.h"
 #include "platform/reflect/EnumTable.h"
 
+namespace Furniture {
 class ProductMaterialInfo;
+}  // namespace Furniture
+
+namespace Furniture {
 
 // Which product menu lists the product.
 enum class ForceMenuSide { None = 0, Left = 1, Right = 2 };
@@ -33,7 +37,7 @@ struct IncludedProduct {
     std::optional<std::vector<Engine::Ref<KorvanMaterial>>> hMaterials;
 };
 
-class KorvanProduct : public StandardConfigurator::Product, public IResource {
+class KorvanProduct : public StandardConfigurator::Product, public StandardConfigurator::IResource {
     KORVAN_OBJECT(KorvanProduct, StandardConfigurator::Product)
 public:
     using Materials = std::vector<Engine::Ref<KorvanMaterial>>;
@@ -52,7 +56,7 @@ public:
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
     // The key is the product's resource key; the text its display name.
-    DVarString key;
+    Dvar::DVarString key;
     SpriteReference icon;
     SpriteReference leftMenuIconOverride;
     // The current finish per material group (index = group); entries may be empty.
@@ -156,3 +160,5 @@ private:
 
 // Registers the furniture layer's types for authored data.
 void RegisterFurnitureTypes();
+
+}  // namespace Furniture

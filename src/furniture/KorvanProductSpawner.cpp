@@ -10,6 +10,8 @@
 #include "furniture/KorvanProduct.h"
 #include "platform/log/Log.h"
 
+namespace Furniture {
+
 using StandardConfigurator::Draggable;
 using StandardConfigurator::DraggableSurfaceObject;
 using StandardConfigurator::Product;
@@ -49,3 +51,5 @@ Draggable* KorvanProductSpawner::TakeOverSet(const std::vector<Product*>& spawne
     TakeOverPress(leader->GetObject(), leaderDrag);
     return leaderDrag;
 }
+
+}  // namespace Furniture

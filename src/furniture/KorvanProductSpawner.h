@@ -8,11 +8,15 @@
 
 #include "core/ProductSpawner.h"
 
-class KorvanProduct;
-
 namespace Engine {
 class World;
 }  // namespace Engine
+
+namespace Furniture {
+class KorvanProduct;
+}  // namespace Furniture
+
+namespace Furniture {
 
 class KorvanProductSpawner : public StandardConfigurator::ProductSpawner {
     KORVAN_OBJECT(KorvanProductSpawner, StandardConfigurator::ProductSpawner)
@@ -31,3 +35,5 @@ public:
     StandardConfigurator::Draggable* TakeOverSet(
         const std::vector<StandardConfigurator::Product*>& spawnedProducts);
 };
+
+}  // namespace Furniture

@@ -6,6 +6,8 @@
 #include "platform/reflect/FieldVisitor.h"
 #include "platform/scene/SceneObject.h"
 
+namespace Furniture {
+
 using StandardConfigurator::DraggableSnap;
 using StandardConfigurator::SnapPoint;
 
@@ -50,3 +52,5 @@ void KorvanSnapPoint::OnFrame() {
     if (activateWhenOccupied->IsActiveSelf() != shown)
         activateWhenOccupied->SetActive(shown);
 }
+
+}  // namespace Furniture

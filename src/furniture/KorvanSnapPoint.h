@@ -10,8 +10,12 @@
 #include "platform/reflect/EnumTable.h"
 #include "platform/reflect/Ref.h"
 
+namespace Furniture {
 class KorvanMaterial;
 class KorvanProduct;
+}  // namespace Furniture
+
+namespace Furniture {
 
 // Whether, and with which finishes, a point's start product is included in its owner's price.
 enum class IncludedSetting { ParentMaterial = 0, OriginalMaterial = 1, Never = 2, Always = 3 };
@@ -42,3 +46,5 @@ protected:
     void OnFirstFrame() override;
     void OnFrame() override;
 };
+
+}  // namespace Furniture

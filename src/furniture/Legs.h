@@ -4,6 +4,8 @@
 
 #include "platform/scene/Component.h"
 
+namespace Furniture {
+
 class Legs : public Engine::Component {
     KORVAN_OBJECT(Legs, Engine::Component)
 public:
@@ -12,3 +14,5 @@ public:
     // Metres.
     float height = 0;
 };
+
+}  // namespace Furniture

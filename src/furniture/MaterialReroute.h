@@ -6,6 +6,8 @@
 #include "platform/reflect/FieldVisitor.h"
 #include "platform/reflect/Ref.h"
 
+namespace Furniture {
+
 struct MaterialReroute {
     Engine::Ref<KorvanMaterial> src;
     Engine::Ref<KorvanMaterial> dst;
@@ -15,3 +17,5 @@ struct MaterialReroute {
         visitor("dst", dst);
     }
 };
+
+}  // namespace Furniture

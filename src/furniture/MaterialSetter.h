@@ -5,6 +5,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Component.h"
 
+namespace Furniture {
+
 class MaterialSetter : public Engine::Component {
     KORVAN_OBJECT(MaterialSetter, Engine::Component)
 public:
@@ -14,3 +16,5 @@ public:
 
     void SetMaterial(Engine::Material* sharedMaterial);
 };
+
+}  // namespace Furniture

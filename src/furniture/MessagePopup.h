@@ -6,6 +6,8 @@
 
 #include "furniture/RegisteredInstance.h"
 
+namespace Furniture {
+
 class MessagePopup : public RegisteredInstance<MessagePopup> {
 public:
     virtual ~MessagePopup() = default;
@@ -14,3 +16,5 @@ public:
     virtual void ShowMessage(const std::string& title, const std::string& text,
                              const std::string& ok) = 0;
 };
+
+}  // namespace Furniture

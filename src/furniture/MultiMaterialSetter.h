@@ -6,6 +6,8 @@
 
 #include "furniture/MaterialSetter.h"
 
+namespace Furniture {
+
 class MultiMaterialSetter : public Engine::Component {
     KORVAN_OBJECT(MultiMaterialSetter, Engine::Component)
 public:
@@ -15,3 +17,5 @@ public:
 
     void SetMaterials(Engine::Material* mat);
 };
+
+}  // namespace Furniture

@@ -7,6 +7,8 @@
 #include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
 
+namespace Furniture {
+
 class NonSceneProducts : public Engine::Component {
     KORVAN_OBJECT(NonSceneProducts, Engine::Component)
 public:
@@ -14,3 +16,5 @@ public:
 
     std::vector<Engine::Ref<KorvanProduct>> products;
 };
+
+}  // namespace Furniture

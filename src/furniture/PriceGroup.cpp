@@ -7,6 +7,11 @@
 #include "furniture/KorvanMaterial.h"
 #include "server/Dealer.h"
 
+using namespace Server;
+using namespace StandardConfigurator;
+
+namespace Furniture {
+
 namespace {
 
 // One finish of the table. `alsoAccepted` is a second id HasMaterial takes for the same flag.
@@ -132,3 +137,5 @@ void PriceGroup::AddMaterial(std::vector<KorvanMaterial*>& list, const std::stri
     if (finish != nullptr && !DealerExcludes(finish->NameKey()))
         list.push_back(finish);
 }
+
+}  // namespace Furniture

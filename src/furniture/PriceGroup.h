@@ -8,7 +8,11 @@
 
 #include "platform/reflect/FieldVisitor.h"
 
+namespace Furniture {
 class KorvanMaterial;
+}  // namespace Furniture
+
+namespace Furniture {
 
 struct PriceGroup {
     bool prisgr1 = false;
@@ -53,3 +57,5 @@ struct PriceGroup {
     // The series whose cappuccino finish has its own id.
     static constexpr const char* kCappuccinoSeriesKey = "SERIENAVN_VELDRIN";
 };
+
+}  // namespace Furniture

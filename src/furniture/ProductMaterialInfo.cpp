@@ -6,6 +6,10 @@
 #include "platform/reflect/FieldVisitor.h"
 #include "server/Dealer.h"
 
+using namespace Server;
+
+namespace Furniture {
+
 std::vector<ProductMaterialInfo*> ProductMaterialInfo::all;
 
 void ProductMaterialInfo::VisitFields(Engine::FieldVisitor& visitor) {
@@ -89,3 +93,5 @@ void ProductMaterialInfo::OnDestroy() {
     if (it != all.end())
         all.erase(it);
 }
+
+}  // namespace Furniture

@@ -12,6 +12,8 @@
 #include "platform/render/Texture.h"
 #include "platform/scene/Component.h"
 
+namespace Furniture {
+
 class ProductMaterialInfo : public Engine::Component {
     KORVAN_OBJECT(ProductMaterialInfo, Engine::Component)
 public:
@@ -22,7 +24,7 @@ public:
     int submesh = -1;
     Engine::Ref<Engine::Texture> ambientOcclusionMap;
     Engine::Ref<Engine::Texture> normalMap;
-    DVarString groupName;
+    Dvar::DVarString groupName;
     PriceGroup priceGroup;
     std::vector<Engine::Ref<KorvanMaterial>> extraMaterials;
 
@@ -46,3 +48,5 @@ protected:
 private:
     Engine::Ref<Engine::MeshRenderer> _renderer;
 };
+
+}  // namespace Furniture

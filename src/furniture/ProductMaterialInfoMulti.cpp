@@ -3,6 +3,8 @@
 #include "platform/log/Log.h"
 #include "platform/reflect/FieldVisitor.h"
 
+namespace Furniture {
+
 void ProductMaterialInfoMulti::VisitFields(Engine::FieldVisitor& visitor) {
     ProductMaterialInfo::VisitFields(visitor);
     visitor("replacements", replacements);
@@ -35,3 +37,5 @@ void ProductMaterialInfoMulti::ChangeMaterial(Engine::Material* sharedMaterial) 
         instances[j]->SetTexture("_OcclusionMap", ambientOcclusionMap.Get());
     }
 }
+
+}  // namespace Furniture

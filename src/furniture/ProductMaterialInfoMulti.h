@@ -6,6 +6,8 @@
 
 #include "furniture/ProductMaterialInfo.h"
 
+namespace Furniture {
+
 class ProductMaterialInfoMulti : public ProductMaterialInfo {
     KORVAN_OBJECT(ProductMaterialInfoMulti, ProductMaterialInfo)
 public:
@@ -22,3 +24,5 @@ public:
 
     void ChangeMaterial(Engine::Material* sharedMaterial) override;
 };
+
+}  // namespace Furniture

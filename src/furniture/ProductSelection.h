@@ -4,7 +4,11 @@
 
 #include "furniture/RegisteredInstance.h"
 
+namespace Furniture {
 class KorvanProduct;
+}  // namespace Furniture
+
+namespace Furniture {
 
 class ProductSelection : public RegisteredInstance<ProductSelection> {
 public:
@@ -12,3 +16,5 @@ public:
 
     virtual void OnClickProduct(KorvanProduct& product) = 0;
 };
+
+}  // namespace Furniture

@@ -7,6 +7,8 @@
 #include "core/Product.h"
 #include "undo/MultiCommand.h"
 
+namespace Furniture {
+
 template <class ProductCommand>
 [[nodiscard]] std::shared_ptr<StandardConfigurator::MultiCommand> ProductSetCommand(
     StandardConfigurator::Product& product) {
@@ -16,3 +18,5 @@ template <class ProductCommand>
         step->Add(std::make_shared<ProductCommand>(*supported));
     return step;
 }
+
+}  // namespace Furniture

@@ -2,6 +2,8 @@
 // The one registered implementation of an interface that a higher layer provides: the UI
 // registers its inspector or popup, and the furniture layer calls it without knowing the UI.
 
+namespace Furniture {
+
 template <class Interface>
 class RegisteredInstance {
 public:
@@ -17,3 +19,5 @@ public:
 private:
     static inline Interface* instance = nullptr;
 };
+
+}  // namespace Furniture

@@ -1,5 +1,7 @@
 #include "furniture/SerializedProduct.h"
 
+namespace Furniture {
+
 // The member order is the stored format's: scenes saved on servers are read back by it. Members
 // added later come last, so readers that skip members they do not know still read the rest.
 
@@ -20,3 +22,5 @@ void SerializedProduct::VisitFields(Engine::FieldVisitor& visitor) {
     visitor("visualToggleIndex", visualToggleIndex);
     visitor("surfaceIndex", surfaceIndex);
 }
+
+}  // namespace Furniture

@@ -8,6 +8,8 @@
 
 #include "platform/reflect/FieldVisitor.h"
 
+namespace Furniture {
+
 // A position on a surface, in metres from the surface's centre.
 struct SerializedPosition {
     float x = 0;
@@ -40,3 +42,5 @@ struct SerializedProduct {
 
     void VisitFields(Engine::FieldVisitor& visitor);
 };
+
+}  // namespace Furniture

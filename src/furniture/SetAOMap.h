@@ -6,6 +6,8 @@
 #include "platform/render/Texture.h"
 #include "platform/scene/Component.h"
 
+namespace Furniture {
+
 class SetAOMap : public Engine::Component {
     KORVAN_OBJECT(SetAOMap, Engine::Component)
 public:
@@ -16,3 +18,5 @@ public:
 protected:
     void OnCreate() override;
 };
+
+}  // namespace Furniture

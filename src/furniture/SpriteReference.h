@@ -7,6 +7,8 @@
 #include "platform/reflect/Ref.h"
 #include "platform/ui/Atlas.h"
 
+namespace Furniture {
+
 struct SpriteReference {
     Engine::Ref<Engine::Atlas> atlas;
     std::string spriteName;
@@ -19,3 +21,5 @@ struct SpriteReference {
         visitor("spriteName", spriteName);
     }
 };
+
+}  // namespace Furniture

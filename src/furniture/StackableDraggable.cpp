@@ -8,6 +8,8 @@
 #include "furniture/Legs.h"
 #include "platform/reflect/FieldVisitor.h"
 
+namespace Furniture {
+
 using StandardConfigurator::Direction;
 using StandardConfigurator::Product;
 using StandardConfigurator::SurfaceCollider;
@@ -66,3 +68,5 @@ void StackableDraggable::ForcePush(Direction direction) {
         return;
     }
 }
+
+}  // namespace Furniture

@@ -8,7 +8,11 @@
 #include "furniture/KorvanDraggableSurfaceObject.h"
 #include "platform/reflect/Ref.h"
 
+namespace Furniture {
 class KorvanProduct;
+}  // namespace Furniture
+
+namespace Furniture {
 
 class StackableDraggable : public KorvanDraggableSurfaceObject {
     KORVAN_OBJECT(StackableDraggable, KorvanDraggableSurfaceObject)
@@ -36,3 +40,5 @@ private:
     [[nodiscard]] bool MayStackOn(const KorvanProduct& carrier) const;
     [[nodiscard]] bool CarriesLegs();
 };
+
+}  // namespace Furniture

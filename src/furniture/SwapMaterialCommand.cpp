@@ -2,6 +2,8 @@
 
 #include "furniture/KorvanProduct.h"
 
+namespace Furniture {
+
 SwapMaterialCommand::SwapMaterialCommand(KorvanProduct& swapped, KorvanMaterial* oldFinish,
                                          KorvanMaterial* newFinish, int materialGroup)
     : product(swapped), from(oldFinish), to(newFinish), group(materialGroup) {
@@ -28,3 +30,5 @@ void SwapMaterialCommand::Redo() {
     if (product)
         product->ChangeMaterial(to.Get(), group, true);
 }
+
+}  // namespace Furniture

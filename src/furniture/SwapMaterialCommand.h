@@ -9,7 +9,11 @@
 #include "platform/reflect/Ref.h"
 #include "undo/Command.h"
 
+namespace Furniture {
 class KorvanProduct;
+}  // namespace Furniture
+
+namespace Furniture {
 
 class SwapMaterialCommand : public StandardConfigurator::Command {
 public:
@@ -35,3 +39,5 @@ private:
     };
     std::vector<EarlierFinish> earlier;
 };
+
+}  // namespace Furniture

@@ -1,5 +1,7 @@
 #include "furniture/VisualToggle.h"
 
+namespace Furniture {
+
 void VisualToggle::Group::SetActive(bool on) const {
     if (sceneObject)
         sceneObject->SetActive(on);
@@ -21,3 +23,5 @@ void VisualToggle::PreviousIndex() {
     const int last = static_cast<int>(groups.size()) - 1;
     SetIndex(index - 1 < 0 ? (last < 0 ? 0 : last) : index - 1);
 }
+
+}  // namespace Furniture

@@ -8,6 +8,8 @@
 #include "platform/reflect/Ref.h"
 #include "platform/scene/SceneObject.h"
 
+namespace Furniture {
+
 struct VisualToggle {
     // One variant: an object of the product's hierarchy, shown while the variant is chosen.
     struct Group {
@@ -37,3 +39,5 @@ struct VisualToggle {
         visitor("index", index);
     }
 };
+
+}  // namespace Furniture

@@ -15,6 +15,10 @@
 #include "platform/ui/Label.h"
 #include "server/ServerSession.h"
 
+using namespace Furniture;
+
+namespace Persistence {
+
 namespace {
 
 Ostrum::ServerUtilities::PageIds& PageIdsOf(const Engine::Component& component) {
@@ -142,3 +146,5 @@ void RegisterSceneDocumentTypes() {
             static_cast<ExternalSceneIDLoader&>(target).GetAttributesTimeout(TimeoutId(argument));
         });
 }
+
+}  // namespace Persistence

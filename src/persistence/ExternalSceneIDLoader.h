@@ -17,13 +17,15 @@ class Label;
 struct PageAttributes;
 }  // namespace Engine
 
+namespace Persistence {
+
 class ExternalSceneIDLoader : public Engine::Component {
     KORVAN_OBJECT(ExternalSceneIDLoader, Engine::Component)
 public:
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
     Engine::Ref<Engine::Label> downloadLabel;
-    DVarString downloadText;
+    Dvar::DVarString downloadText;
     bool receivedAttribs = false;
     std::function<void()> onFinished;
     bool busy = false;
@@ -56,3 +58,5 @@ private:
 
 // Registers the scene document's types and methods for authored data.
 void RegisterSceneDocumentTypes();
+
+}  // namespace Persistence

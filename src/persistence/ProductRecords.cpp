@@ -25,6 +25,11 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 
+using namespace Furniture;
+using namespace StandardConfigurator;
+
+namespace Persistence {
+
 using StandardConfigurator::DraggableSnap;
 using StandardConfigurator::DraggableSurfaceObject;
 using StandardConfigurator::Product;
@@ -373,3 +378,5 @@ std::optional<std::vector<Product*>> DeserializeSpawnSet(KorvanProduct& template
 }
 
 }  // namespace ProductRecords
+
+}  // namespace Persistence

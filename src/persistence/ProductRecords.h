@@ -9,11 +9,15 @@
 #include "core/Fwd.h"
 #include "furniture/SerializedProduct.h"
 
-class KorvanProduct;
-
 namespace Engine {
 class World;
 }  // namespace Engine
+
+namespace Furniture {
+class KorvanProduct;
+}  // namespace Furniture
+
+namespace Persistence {
 
 namespace ProductRecords {
 
@@ -22,7 +26,7 @@ namespace ProductRecords {
 
 // The record of `product`, where `all` is the list of products being saved in its order and
 // `roomSurfaces` the active surfaces of the room itself (of no product), in the scene's order.
-[[nodiscard]] SerializedProduct Serialize(
+[[nodiscard]] Furniture::SerializedProduct Serialize(
     StandardConfigurator::Product& product, const std::vector<StandardConfigurator::Product*>& all,
     const std::vector<StandardConfigurator::Surface*>& roomSurfaces);
 
@@ -36,17 +40,18 @@ namespace ProductRecords {
 // `surfaces` stands for the active surfaces of the scene, in the order a product without support
 // tries them; this adds the new product's own, so the scene is not searched once per record.
 StandardConfigurator::Product* Deserialize(
-    const SerializedProduct& record, const std::vector<StandardConfigurator::Product*>& created,
-    Engine::World& world, std::vector<StandardConfigurator::Surface*>& surfaces);
+    const Furniture::SerializedProduct& record,
+    const std::vector<StandardConfigurator::Product*>& created, Engine::World& world,
+    std::vector<StandardConfigurator::Surface*>& surfaces);
 
 // The records of `all`, in its order, with support indices into it.
-[[nodiscard]] std::vector<SerializedProduct> SerializeAll(
+[[nodiscard]] std::vector<Furniture::SerializedProduct> SerializeAll(
     const std::vector<StandardConfigurator::Product*>& all);
 // Creates the products of `records` in order, each placed against those created before it; an
 // "ignore" record and a record that gives nothing leave an empty entry, so later support
 // indices still match.
 [[nodiscard]] std::vector<StandardConfigurator::Product*> DeserializeAll(
-    std::span<const SerializedProduct> records, Engine::World& world,
+    std::span<const Furniture::SerializedProduct> records, Engine::World& world,
     std::vector<StandardConfigurator::Surface*>& surfaces);
 
 // Fills the free points of every accessory group of `product` that a loaded part shows to be in
@@ -58,10 +63,12 @@ void RestoreAccessoryGroups(StandardConfigurator::Product& product, Engine::Worl
 // `spawnInstead` records in order (an entry stays empty where a record gave nothing); none when
 // the template has no such records.
 [[nodiscard]] std::optional<std::vector<StandardConfigurator::Product*>> DeserializeSpawnSet(
-    KorvanProduct& templateProduct, Engine::World& world);
+    Furniture::KorvanProduct& templateProduct, Engine::World& world);
 
 // The product's active surfaces, in the order the scene lists them.
 [[nodiscard]] std::vector<StandardConfigurator::Surface*> ActiveSurfacesOf(
     StandardConfigurator::Product& product);
 
 }  // namespace ProductRecords
+
+}  // namespace Persistence

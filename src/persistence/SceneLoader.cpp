@@ -12,6 +12,10 @@
 #include "server/ServerSession.h"
 #include "undo/RuntimeUndo.h"
 
+using namespace Server;
+
+namespace Persistence {
+
 using Ostrum::ServerUtilities::Extensions;
 using Ostrum::ServerUtilities::ServerSession;
 using Ostrum::ServerUtilities::WWWFormPlus;
@@ -92,3 +96,5 @@ void SceneLoader::SelectSeries(const SerializedScene& scene) {
     if (dealer->data && !dealer->data->series.empty())
         dealer->data->series.front().Set();
 }
+
+}  // namespace Persistence

@@ -15,6 +15,8 @@ class Secret;
 class World;
 }  // namespace Engine
 
+namespace Persistence {
+
 class SceneLoader {
 public:
     static constexpr const char* kEndpoint = "app/getScene.aspx";
@@ -44,3 +46,5 @@ private:
     static void ClearScene(Engine::World& world);
     static void SelectSeries(const SerializedScene& scene);
 };
+
+}  // namespace Persistence

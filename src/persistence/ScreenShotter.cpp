@@ -13,6 +13,8 @@
 #include "platform/render/WorldRendering.h"
 #include "platform/scene/World.h"
 
+namespace Persistence {
+
 namespace {
 
 constexpr int kDepthBits = 24;
@@ -110,3 +112,5 @@ ScreenShotter::SavedPicture ScreenShotter::SnapPng(Engine::World& world, int wid
                                                    const Engine::Camera* camera) {
     return Saved(SnapPng(world, width, height, camera), path, "SnapPng");
 }
+
+}  // namespace Persistence

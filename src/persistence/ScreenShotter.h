@@ -11,6 +11,8 @@ class Camera;
 class World;
 }  // namespace Engine
 
+namespace Persistence {
+
 class ScreenShotter {
 public:
     ScreenShotter() = delete;
@@ -43,3 +45,5 @@ public:
     static SavedPicture SnapPng(Engine::World& world, int width, int height,
                                 const std::string& path, const Engine::Camera* camera = nullptr);
 };
+
+}  // namespace Persistence

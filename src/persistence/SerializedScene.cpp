@@ -15,6 +15,13 @@
 #include "pricing/KorvanProductOverview.h"
 #include "server/DealerData.h"
 
+using namespace Furniture;
+using namespace Pricing;
+using namespace Server;
+using namespace StandardConfigurator;
+
+namespace Persistence {
+
 using StandardConfigurator::Product;
 
 void SerializedScene::VisitFields(Engine::FieldVisitor& visitor) {
@@ -95,3 +102,5 @@ bool SerializedScene::FromJson(std::string_view text, SerializedScene& scene) {
     scene = std::move(read);
     return true;
 }
+
+}  // namespace Persistence

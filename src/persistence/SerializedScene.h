@@ -13,6 +13,8 @@ namespace Engine {
 class World;
 }  // namespace Engine
 
+namespace Persistence {
+
 struct SerializedScene {
     // More products than any real room holds are not created; the rest are reported.
     static constexpr std::size_t kMaximumProducts = 5000;
@@ -20,7 +22,7 @@ struct SerializedScene {
     // 0 when no series is current; read back as "not set".
     int seriesID = 0;
     // Supports come before the products resting on them.
-    std::vector<SerializedProduct> products;
+    std::vector<Furniture::SerializedProduct> products;
     int drivers = 0;
     int faders = 0;
 
@@ -40,3 +42,5 @@ struct SerializedScene {
     // wrong type keep their defaults and are logged as warnings.
     [[nodiscard]] static bool FromJson(std::string_view text, SerializedScene& scene);
 };
+
+}  // namespace Persistence

@@ -6,6 +6,10 @@
 #include "platform/log/Log.h"
 #include "platform/reflect/FieldVisitor.h"
 
+using namespace StandardConfigurator;
+
+namespace Pricing {
+
 std::vector<Engine::Ref<Kolli>> Kolli::cache;
 bool Kolli::cacheFilled = false;
 
@@ -65,3 +69,5 @@ const Engine::Regex* Kolli::Compiled() {
             this);
     return regex.get();
 }
+
+}  // namespace Pricing

@@ -12,12 +12,14 @@
 #include "platform/reflect/Asset.h"
 #include "platform/reflect/Ref.h"
 
-class Kolli : public Engine::Asset, public IResource {
+namespace Pricing {
+
+class Kolli : public Engine::Asset, public StandardConfigurator::IResource {
     KORVAN_OBJECT(Kolli, Engine::Asset)
 public:
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
-    SpriteReference icon;
+    Furniture::SpriteReference icon;
     std::string pattern;
     // 0 leaves lines as they are; -1 drops the matching units without a package line.
     int amount = 0;
@@ -48,3 +50,5 @@ private:
     static std::vector<Engine::Ref<Kolli>> cache;
     static bool cacheFilled;
 };
+
+}  // namespace Pricing

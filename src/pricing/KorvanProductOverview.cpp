@@ -9,6 +9,10 @@
 #include "pricing/Kolli.h"
 #include "pricing/Pricelist.h"
 
+using namespace Furniture;
+
+namespace Pricing {
+
 int KorvanProductOverview::driverCount = 0;
 int KorvanProductOverview::faderCount = 0;
 int KorvanProductOverview::doorstopCount = 0;
@@ -250,3 +254,5 @@ void KorvanProductOverview::RemoveLine(const HProduct* line) {
     if (found != products.end())
         products.erase(found);
 }
+
+}  // namespace Pricing

@@ -9,40 +9,45 @@
 #include "furniture/KorvanProduct.h"
 #include "pricing/ProductOverview.h"
 
+namespace Pricing {
 class Pricelist;
+}  // namespace Pricing
+
+namespace Pricing {
 
 // An order line: its picture, and the first scene product of its item number (none for driver,
 // fader and package lines).
 struct KorvanOverviewLine : ProductOverviewLine {
     Engine::Ref<Engine::Atlas> iconAtlas;
     std::string iconSprite;
-    Engine::Ref<KorvanProduct> reference;
+    Engine::Ref<Furniture::KorvanProduct> reference;
     bool nonSceneProduct = false;
 };
 
-class KorvanProductOverview : public ProductOverview<KorvanProduct, KorvanOverviewLine> {
+class KorvanProductOverview : public ProductOverview<Furniture::KorvanProduct, KorvanOverviewLine> {
 public:
     using HProduct = KorvanOverviewLine;
-    using GetBundleCount = std::function<int(KorvanProduct&)>;
+    using GetBundleCount = std::function<int(Furniture::KorvanProduct&)>;
 
-    KorvanProductOverview(const std::vector<KorvanProduct*>& list, const GetID& getID,
+    KorvanProductOverview(const std::vector<Furniture::KorvanProduct*>& list, const GetID& getID,
                           const GetPrice& getPrice, const GetBundleCount& getBundleCount,
-                          KorvanProduct* driver, KorvanProduct* fader, KorvanProduct* doorstop,
-                          const Pricelist* pricelist);
+                          Furniture::KorvanProduct* driver, Furniture::KorvanProduct* fader,
+                          Furniture::KorvanProduct* doorstop, const Pricelist* pricelist);
     // Every furniture product of the registry, as it is.
     KorvanProductOverview(const GetID& getID, const GetPrice& getPrice,
-                          const GetBundleCount& getBundleCount, KorvanProduct* driver,
-                          KorvanProduct* fader, KorvanProduct* doorstop,
+                          const GetBundleCount& getBundleCount, Furniture::KorvanProduct* driver,
+                          Furniture::KorvanProduct* fader, Furniture::KorvanProduct* doorstop,
                           const Pricelist* pricelist);
 
     // The products an order prices: active and enabled furniture whose item number is not
     // "n/a", in registry order, less one scene product for each product another one includes.
-    [[nodiscard]] static std::vector<KorvanProduct*> PricedSceneProducts();
+    [[nodiscard]] static std::vector<Furniture::KorvanProduct*> PricedSceneProducts();
     // The order of the scene as it stands: item numbers, bundle counts and prices from
     // `pricelist` (none prices every line 0).
     [[nodiscard]] static KorvanProductOverview OfScene(const Pricelist* pricelist,
-                                                       KorvanProduct* driver, KorvanProduct* fader,
-                                                       KorvanProduct* doorstop);
+                                                       Furniture::KorvanProduct* driver,
+                                                       Furniture::KorvanProduct* fader,
+                                                       Furniture::KorvanProduct* doorstop);
 
     // Sums the lines again, for callers that changed counts in place.
     int GetTotalPrice();
@@ -70,14 +75,17 @@ public:
     [[nodiscard]] static const std::shared_ptr<HProduct>& doorstopProduct() { return doorstopLine; }
 
 protected:
-    void SetExtraData(HProduct& overviewProduct, KorvanProduct& referenceProduct) override;
+    void SetExtraData(HProduct& overviewProduct,
+                      Furniture::KorvanProduct& referenceProduct) override;
 
 private:
-    void Build(const std::vector<KorvanProduct*>& list, const GetID& getID,
+    void Build(const std::vector<Furniture::KorvanProduct*>& list, const GetID& getID,
                const GetPrice& getPrice, const GetBundleCount& getBundleCount,
-               KorvanProduct* driver, KorvanProduct* fader, const Pricelist* pricelist);
-    void AddDriverLines(const std::vector<KorvanProduct*>& list, const GetID& getID,
-                        const GetPrice& getPrice, KorvanProduct* driver, KorvanProduct* fader);
+               Furniture::KorvanProduct* driver, Furniture::KorvanProduct* fader,
+               const Pricelist* pricelist);
+    void AddDriverLines(const std::vector<Furniture::KorvanProduct*>& list, const GetID& getID,
+                        const GetPrice& getPrice, Furniture::KorvanProduct* driver,
+                        Furniture::KorvanProduct* fader);
     void CountBundles(const GetBundleCount& getBundleCount);
     void TakeOffFreeItems();
     void FormPackages(const Pricelist* pricelist);
@@ -90,3 +98,5 @@ private:
     static std::shared_ptr<HProduct> faderLine;
     static std::shared_ptr<HProduct> doorstopLine;
 };
+
+}  // namespace Pricing

@@ -4,6 +4,10 @@
 #include "server/RequestEnvelope.h"
 #include "server/RequestNonce.h"
 
+using namespace Server;
+
+namespace Pricing {
+
 namespace {
 
 constexpr const char* notAvailable = "n/a";
@@ -46,3 +50,5 @@ int Pricelist::GetPrice(const std::string& varenr) const {
     const Product* product = GetPriceProduct(varenr);
     return product != nullptr ? product->price : 0;
 }
+
+}  // namespace Pricing

@@ -7,8 +7,10 @@
 #include "pricing/PricelistData.h"
 #include "server/ServerDataObjectOf.h"
 
-class Pricelist final : public ServerDataObjectOf<PricelistData> {
-    KORVAN_OBJECT(Pricelist, ServerDataObjectOf<PricelistData>)
+namespace Pricing {
+
+class Pricelist final : public Server::ServerDataObjectOf<PricelistData> {
+    KORVAN_OBJECT(Pricelist, Server::ServerDataObjectOf<PricelistData>)
 public:
     using Product = PricelistData::Product;
 
@@ -28,3 +30,5 @@ public:
     // As GetPriceProduct; 0 where it gives none.
     [[nodiscard]] int GetPrice(const std::string& varenr) const;
 };
+
+}  // namespace Pricing

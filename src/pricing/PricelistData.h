@@ -6,6 +6,8 @@
 
 #include "platform/reflect/FieldVisitor.h"
 
+namespace Pricing {
+
 struct PricelistData {
     struct Product {
         // The display name in the country's language, used as the order-line text.
@@ -33,3 +35,5 @@ struct PricelistData {
 
     void VisitFields(Engine::FieldVisitor& visitor) { visitor("item", item); }
 };
+
+}  // namespace Pricing

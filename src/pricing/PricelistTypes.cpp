@@ -12,6 +12,8 @@
 #include "pricing/VarenrReliant.h"
 #include "pricing/VarenrStandard.h"
 
+namespace Pricing {
+
 void RegisterPricelistTypes() {
     Engine::TypeRegistry& registry = Engine::TypeRegistry::Instance();
     registry.Register<Pricelist>();
@@ -28,3 +30,5 @@ void RegisterPricelistTypes() {
     registry.Register<VarenrBundleFixed>();
     registry.Register<VarenrBundleFixedAlt>();
 }
+
+}  // namespace Pricing

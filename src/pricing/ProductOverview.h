@@ -10,6 +10,8 @@
 
 #include "core/Product.h"
 
+namespace Pricing {
+
 // One line of an overview: how many products share an id, at what unit price.
 struct ProductOverviewLine {
     std::string id;
@@ -71,3 +73,5 @@ protected:
         }
     }
 };
+
+}  // namespace Pricing

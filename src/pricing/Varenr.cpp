@@ -15,6 +15,10 @@
 #include "pricing/VarenrReliant.h"
 #include "pricing/VarenrStandard.h"
 
+using namespace Furniture;
+
+namespace Pricing {
+
 void Varenr::DebugVarenr() {
     KorvanProduct* owner = product();
     const std::optional<std::string> value =
@@ -149,3 +153,5 @@ std::optional<std::string> VarenrReliant::GetValue(const Materials& hMaterials) 
     }
     return std::nullopt;
 }
+
+}  // namespace Pricing

@@ -8,10 +8,12 @@
 #include "furniture/KorvanProduct.h"
 #include "platform/scene/Component.h"
 
-class Varenr : public Engine::Component, public KorvanProduct::VarenrRule {
+namespace Pricing {
+
+class Varenr : public Engine::Component, public Furniture::KorvanProduct::VarenrRule {
     KORVAN_OBJECT(Varenr, Engine::Component)
 public:
-    using Materials = KorvanProduct::Materials;
+    using Materials = Furniture::KorvanProduct::Materials;
     // The answer of a product that is not priced.
     static constexpr const char* kNotPriced = "n/a";
 
@@ -23,11 +25,15 @@ public:
 protected:
     Varenr() = default;
 
-    [[nodiscard]] KorvanProduct* product() const { return GetComponent<KorvanProduct>(); }
+    [[nodiscard]] Furniture::KorvanProduct* product() const {
+        return GetComponent<Furniture::KorvanProduct>();
+    }
     // Rules read the finish of material group 0 only; none for an empty list or entry.
-    [[nodiscard]] static KorvanMaterial* FirstFinish(const Materials& hMaterials);
+    [[nodiscard]] static Furniture::KorvanMaterial* FirstFinish(const Materials& hMaterials);
     // Prefix by price group 1 to 4, then the finish id, then the unique part.
     [[nodiscard]] static std::optional<std::string> Compose(const std::string* prefixes,
-                                                            const KorvanMaterial& finish,
+                                                            const Furniture::KorvanMaterial& finish,
                                                             const std::string& unique);
 };
+
+}  // namespace Pricing

@@ -11,6 +11,10 @@
 #include "pricing/VarenrBundleFixedAlt.h"
 #include "pricing/VarenrBundleStandard.h"
 
+using namespace Furniture;
+
+namespace Pricing {
+
 using StandardConfigurator::Product;
 
 void VarenrBundle::VisitFields(Engine::FieldVisitor& visitor) {
@@ -161,3 +165,5 @@ std::optional<std::string> VarenrBundleFixedAlt::FindBundle(const KorvanMaterial
 std::string VarenrBundleFixedAlt::MissingSuffix(const KorvanMaterial* finish) const {
     return " material " + finish->id;
 }
+
+}  // namespace Pricing

@@ -8,6 +8,8 @@
 
 #include "pricing/Varenr.h"
 
+namespace Pricing {
+
 // Values are the authored ones.
 enum class BundleStatus { None = 0, Master = 1, Slave = 2 };
 KORVAN_ENUM_TABLE(BundleStatus, {"None", 0}, {"Master", 1}, {"Slave", 2})
@@ -33,9 +35,10 @@ protected:
     // Whether the answer is built from the finish of group 0.
     [[nodiscard]] virtual bool NeedsFinish() const { return true; }
     // The item number of the first bundle that fits `amount`; none when no bundle fits.
-    [[nodiscard]] virtual std::optional<std::string> FindBundle(const KorvanMaterial* finish) = 0;
+    [[nodiscard]] virtual std::optional<std::string> FindBundle(
+        const Furniture::KorvanMaterial* finish) = 0;
     // Appended to the warning when no bundle fits.
-    [[nodiscard]] virtual std::string MissingSuffix(const KorvanMaterial* finish) const;
+    [[nodiscard]] virtual std::string MissingSuffix(const Furniture::KorvanMaterial* finish) const;
 
 private:
     void UpdateStatus();
@@ -45,9 +48,12 @@ private:
                                   const StandardConfigurator::Product& candidate) const;
     // The scene's finish of group 0 of a part: sets are formed as the parts stand, whatever list
     // a caller asks the number for.
-    [[nodiscard]] static const KorvanMaterial* FinishOf(const StandardConfigurator::Product& part);
+    [[nodiscard]] static const Furniture::KorvanMaterial* FinishOf(
+        const StandardConfigurator::Product& part);
     [[nodiscard]] bool IsMasterOfSameKind(const StandardConfigurator::Product& other) const;
 
     // The authored amount, restored while the part rests on no support.
     std::optional<int> authoredAmount;
 };
+
+}  // namespace Pricing

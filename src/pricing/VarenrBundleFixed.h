@@ -7,10 +7,12 @@
 
 #include "pricing/VarenrBundle.h"
 
+namespace Pricing {
+
 class VarenrBundleFixed : public VarenrBundle {
     KORVAN_OBJECT(VarenrBundleFixed, VarenrBundle)
 public:
-    using BundleStatus = ::BundleStatus;
+    using BundleStatus = Pricing::BundleStatus;
     // The item number for sets of at most `amount` parts.
     struct Bundle {
         std::string varenr;
@@ -25,5 +27,8 @@ public:
 
 protected:
     [[nodiscard]] bool NeedsFinish() const override { return false; }
-    [[nodiscard]] std::optional<std::string> FindBundle(const KorvanMaterial* finish) override;
+    [[nodiscard]] std::optional<std::string> FindBundle(
+        const Furniture::KorvanMaterial* finish) override;
 };
+
+}  // namespace Pricing

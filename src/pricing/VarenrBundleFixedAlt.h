@@ -7,15 +7,17 @@
 
 #include "pricing/VarenrBundle.h"
 
+namespace Pricing {
+
 class VarenrBundleFixedAlt : public VarenrBundle {
     KORVAN_OBJECT(VarenrBundleFixedAlt, VarenrBundle)
 public:
-    using BundleStatus = ::BundleStatus;
+    using BundleStatus = Pricing::BundleStatus;
     // The item number for sets of at most `amount` parts in one finish.
     struct Bundle {
         std::string varenr;
         int amount = 0;
-        Engine::Ref<KorvanMaterial> hMaterial;
+        Engine::Ref<Furniture::KorvanMaterial> hMaterial;
 
         void VisitFields(Engine::FieldVisitor& visitor);
     };
@@ -26,6 +28,9 @@ public:
 
 protected:
     [[nodiscard]] bool CanBundle() override;
-    [[nodiscard]] std::optional<std::string> FindBundle(const KorvanMaterial* finish) override;
-    [[nodiscard]] std::string MissingSuffix(const KorvanMaterial* finish) const override;
+    [[nodiscard]] std::optional<std::string> FindBundle(
+        const Furniture::KorvanMaterial* finish) override;
+    [[nodiscard]] std::string MissingSuffix(const Furniture::KorvanMaterial* finish) const override;
 };
+
+}  // namespace Pricing

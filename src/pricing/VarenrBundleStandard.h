@@ -8,10 +8,12 @@
 
 #include "pricing/VarenrBundle.h"
 
+namespace Pricing {
+
 class VarenrBundleStandard : public VarenrBundle {
     KORVAN_OBJECT(VarenrBundleStandard, VarenrBundle)
 public:
-    using BundleStatus = ::BundleStatus;
+    using BundleStatus = Pricing::BundleStatus;
     // The unique part for sets of at most `amount` parts.
     struct Bundle {
         std::string p1 = "39";
@@ -29,5 +31,8 @@ public:
     std::vector<Bundle> bundles{Bundle{}};
 
 protected:
-    [[nodiscard]] std::optional<std::string> FindBundle(const KorvanMaterial* finish) override;
+    [[nodiscard]] std::optional<std::string> FindBundle(
+        const Furniture::KorvanMaterial* finish) override;
 };
+
+}  // namespace Pricing

@@ -6,6 +6,8 @@
 
 #include "pricing/Varenr.h"
 
+namespace Pricing {
+
 class VarenrFixed : public Varenr {
     KORVAN_OBJECT(VarenrFixed, Varenr)
 public:
@@ -17,3 +19,5 @@ public:
     [[nodiscard]] std::optional<std::string> GetValue(const Materials& hMaterials) override;
     int GetBundleAmount() override { return contains; }
 };
+
+}  // namespace Pricing

@@ -7,13 +7,15 @@
 
 #include "pricing/Varenr.h"
 
+namespace Pricing {
+
 class VarenrFixedAlt : public Varenr {
     KORVAN_OBJECT(VarenrFixedAlt, Varenr)
 public:
     // The item number of one finish.
     struct Product {
         std::string varenr = "00000000";
-        Engine::Ref<KorvanMaterial> hMaterial;
+        Engine::Ref<Furniture::KorvanMaterial> hMaterial;
 
         void VisitFields(Engine::FieldVisitor& visitor);
     };
@@ -26,8 +28,10 @@ public:
 
     // The varenr of the first entry for that finish.
     [[nodiscard]] static std::optional<std::string> Lookup(const std::vector<Product>& entries,
-                                                           const KorvanMaterial* finish);
+                                                           const Furniture::KorvanMaterial* finish);
 
 protected:
     [[nodiscard]] virtual const std::vector<Product>& Entries() const { return products; }
 };
+
+}  // namespace Pricing

@@ -5,6 +5,8 @@
 
 #include "pricing/VarenrFixedAlt.h"
 
+namespace Pricing {
+
 class VarenrFixedAltFlippable : public VarenrFixedAlt {
     KORVAN_OBJECT(VarenrFixedAltFlippable, VarenrFixedAlt)
 public:
@@ -15,3 +17,5 @@ public:
 protected:
     [[nodiscard]] const std::vector<Product>& Entries() const override;
 };
+
+}  // namespace Pricing

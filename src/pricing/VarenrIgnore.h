@@ -6,8 +6,12 @@
 
 #include "pricing/Varenr.h"
 
+namespace Pricing {
+
 class VarenrIgnore : public Varenr {
     KORVAN_OBJECT(VarenrIgnore, Varenr)
 public:
     [[nodiscard]] std::optional<std::string> GetValue(const Materials& hMaterials) override;
 };
+
+}  // namespace Pricing

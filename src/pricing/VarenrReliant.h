@@ -9,13 +9,15 @@
 #include "core/SnapPoint.h"
 #include "pricing/VarenrFixedAlt.h"
 
+namespace Pricing {
+
 class VarenrReliant : public Varenr {
     KORVAN_OBJECT(VarenrReliant, Varenr)
 public:
     using Product = VarenrFixedAlt::Product;
     // The item numbers per finish while a product of `pointProduct` occupies the point.
     struct ProductGroup {
-        Engine::Ref<KorvanProduct> pointProduct;
+        Engine::Ref<Furniture::KorvanProduct> pointProduct;
         std::vector<Product> products{Product{}};
 
         void VisitFields(Engine::FieldVisitor& visitor);
@@ -28,3 +30,5 @@ public:
 
     [[nodiscard]] std::optional<std::string> GetValue(const Materials& hMaterials) override;
 };
+
+}  // namespace Pricing

@@ -7,6 +7,8 @@
 
 #include "pricing/Varenr.h"
 
+namespace Pricing {
+
 class VarenrStandard : public Varenr {
     KORVAN_OBJECT(VarenrStandard, Varenr)
 public:
@@ -28,3 +30,5 @@ public:
     // Run by authoring tools when the rule is added to an asset, never at run time.
     void ApplyAuthoringDefaults();
 };
+
+}  // namespace Pricing

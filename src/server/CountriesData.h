@@ -6,6 +6,8 @@
 
 #include "platform/reflect/FieldVisitor.h"
 
+namespace Server {
+
 struct CountriesData {
     struct Country {
         std::string name;
@@ -28,3 +30,5 @@ struct CountriesData {
 
     void VisitFields(Engine::FieldVisitor& visitor) { visitor("country", country); }
 };
+
+}  // namespace Server

@@ -8,6 +8,8 @@
 #include "server/RequestEnvelope.h"
 #include "server/RequestNonce.h"
 
+namespace Server {
+
 Engine::Ref<Dealer> Dealer::instance;
 
 void Dealer::Enable(DealerIdentities identities_) {
@@ -97,3 +99,5 @@ const Dealer::Series* Dealer::GetSeriesByProductKey(const std::string& productKe
     }
     return nullptr;
 }
+
+}  // namespace Server

@@ -10,6 +10,8 @@
 #include "server/DealerIdentities.h"
 #include "server/ServerDataObjectOf.h"
 
+namespace Server {
+
 class Dealer final : public ServerDataObjectOf<DealerData> {
     KORVAN_OBJECT(Dealer, ServerDataObjectOf<DealerData>)
 public:
@@ -44,3 +46,5 @@ private:
     static Engine::Ref<Dealer> instance;
     DealerIdentities identities;
 };
+
+}  // namespace Server

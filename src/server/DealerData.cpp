@@ -5,6 +5,8 @@
 #include "platform/log/Log.h"
 #include "server/ImageDownloader.h"
 
+namespace Server {
+
 Engine::Event<> DealerData::Series::onChanged;
 
 std::optional<DealerData::Series>& DealerData::Series::CurrentSlot() {
@@ -102,3 +104,5 @@ void DealerData::DownloadTexture(Engine::World& world, std::function<void()> onF
         onFinish();
     }
 }
+
+}  // namespace Server

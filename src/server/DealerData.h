@@ -18,6 +18,8 @@ class Texture;
 class World;
 }  // namespace Engine
 
+namespace Server {
+
 struct DealerData {
     struct Product {
         // The resource key of a furniture template.
@@ -103,3 +105,5 @@ private:
     std::set<std::string> excludedSet;
     RecordLifetime lifetime;
 };
+
+}  // namespace Server

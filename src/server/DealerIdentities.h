@@ -8,6 +8,8 @@ namespace Engine {
 struct Settings;
 }
 
+namespace Server {
+
 struct DealerIdentities {
     // Compared with the dealer identity lower-cased, so it is written in lower case.
     std::string retailerDealerId;
@@ -17,3 +19,5 @@ struct DealerIdentities {
     // The deployment's identities: dealer.Enable(DealerIdentities::FromSettings(session.settings)).
     [[nodiscard]] static DealerIdentities FromSettings(const Engine::Settings& settings);
 };
+
+}  // namespace Server

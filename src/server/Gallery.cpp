@@ -4,6 +4,8 @@
 #include "server/RequestEnvelope.h"
 #include "server/RequestNonce.h"
 
+namespace Server {
+
 std::string Gallery::Url(const ServerSession& session) const {
     return session.EndpointUrl("app/getSceneGallery.aspx");
 }
@@ -16,3 +18,5 @@ Ostrum::ServerUtilities::WWWFormPlus Gallery::GetWWWForm(const ServerSession& se
     form.AddField("dealer", std::string_view(dealer != nullptr ? dealer->email : std::string()));
     return form;
 }
+
+}  // namespace Server

@@ -4,6 +4,8 @@
 #include "server/GalleryData.h"
 #include "server/ServerDataObjectOf.h"
 
+namespace Server {
+
 class Gallery final : public ServerDataObjectOf<GalleryData> {
     KORVAN_OBJECT(Gallery, ServerDataObjectOf<GalleryData>)
 public:
@@ -14,3 +16,5 @@ public:
     [[nodiscard]] Ostrum::ServerUtilities::WWWFormPlus GetWWWForm(
         const ServerSession& session) override;
 };
+
+}  // namespace Server

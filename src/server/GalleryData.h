@@ -6,6 +6,8 @@
 
 #include "platform/reflect/FieldVisitor.h"
 
+namespace Server {
+
 struct GalleryData {
     struct Scene {
         // Shown upper-cased.
@@ -32,3 +34,5 @@ struct GalleryData {
         visitor("scenes", scenes);
     }
 };
+
+}  // namespace Server

@@ -3,6 +3,8 @@
 #include "server/RequestEnvelope.h"
 #include "server/RequestNonce.h"
 
+namespace Server {
+
 std::string Languages::Url(const ServerSession& session) const {
     return session.EndpointUrl("app/getLanguages.aspx");
 }
@@ -13,3 +15,5 @@ Ostrum::ServerUtilities::WWWFormPlus Languages::GetWWWForm(const ServerSession& 
         form, Ostrum::ServerUtilities::RequestNonce::NewGuid(), session.settings.requestSecret);
     return form;
 }
+
+}  // namespace Server

@@ -5,6 +5,8 @@
 #include "server/LanguagesData.h"
 #include "server/ServerDataObjectOf.h"
 
+namespace Server {
+
 class Languages final : public ServerDataObjectOf<LanguagesData> {
     KORVAN_OBJECT(Languages, ServerDataObjectOf<LanguagesData>)
 public:
@@ -14,3 +16,5 @@ public:
     [[nodiscard]] Ostrum::ServerUtilities::WWWFormPlus GetWWWForm(
         const ServerSession& session) override;
 };
+
+}  // namespace Server

@@ -6,6 +6,8 @@
 
 #include "platform/reflect/FieldVisitor.h"
 
+namespace Server {
+
 struct LanguagesData {
     struct Language {
         std::string name;
@@ -21,3 +23,5 @@ struct LanguagesData {
 
     void VisitFields(Engine::FieldVisitor& visitor) { visitor("language", language); }
 };
+
+}  // namespace Server

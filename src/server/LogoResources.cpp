@@ -2,6 +2,8 @@
 
 #include "platform/log/Log.h"
 
+namespace Server {
+
 namespace {
 
 // The enumeration name, or the number for an id the enumeration does not name.
@@ -48,3 +50,5 @@ LogoSprite LogoResources::GetSmallLogo(Series id) const {
         "Warning: Requested small logo key '" + SeriesText(id) + "' but none found", this);
     return {};
 }
+
+}  // namespace Server

@@ -7,6 +7,8 @@
 #include "platform/reflect/Asset.h"
 #include "server/Series.h"
 
+namespace Server {
+
 // A sprite of an atlas, by names; empty when it names none.
 struct LogoSprite {
     std::string atlas;
@@ -50,3 +52,5 @@ public:
 private:
     [[nodiscard]] const LogoResource* Find(Series id) const;
 };
+
+}  // namespace Server

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+namespace Server {
+
 class RecordLifetime {
 public:
     RecordLifetime() : token(std::make_shared<char>()) {}
@@ -26,3 +28,5 @@ public:
 private:
     std::shared_ptr<char> token;
 };
+
+}  // namespace Server

@@ -3,6 +3,8 @@
 
 #include "platform/reflect/EnumTable.h"
 
+namespace Server {
+
 enum class Series {
     Lorba = 5,
     Veldrin = 6,
@@ -14,3 +16,5 @@ enum class Series {
 };
 KORVAN_ENUM_TABLE(Series, {"Lorba", 5}, {"Veldrin", 6}, {"Tarnel", 7}, {"Korvan", 8}, {"Quenor", 9},
                   {"Brisal", 10}, {"Ondrava", 11})
+
+}  // namespace Server

@@ -5,6 +5,8 @@
 #include "platform/log/Log.h"
 #include "platform/reflect/FieldVisitor.h"
 
+namespace Server {
+
 Engine::Ref<ServerDataDownloader> ServerDataDownloader::instance;
 
 void ServerDataDownloader::VisitFields(Engine::FieldVisitor& visitor) {
@@ -193,3 +195,5 @@ void ServerDataDownloader::AllFinished() {
     Engine::Log::Message("<color=lightblue>Downloads finished without errors</color>", this);
     onSuccess.Invoke();
 }
+
+}  // namespace Server

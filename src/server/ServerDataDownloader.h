@@ -11,6 +11,8 @@
 #include "platform/scene/Event.h"
 #include "server/ServerDataObject.h"
 
+namespace Server {
+
 class ServerDataDownloader final : public Engine::Component {
     KORVAN_OBJECT(ServerDataDownloader, Engine::Component)
 public:
@@ -74,3 +76,5 @@ private:
     // Simultaneous mode: which entries have succeeded or failed in this run.
     std::vector<bool> finished;
 };
+
+}  // namespace Server

@@ -4,6 +4,8 @@
 
 #include "platform/log/Log.h"
 
+namespace Server {
+
 void ServerDataObject::Download(Engine::World& world, FailHandler onFail,
                                 SuccessHandler onSuccess) {
     Download(world, std::move(onFail), std::move(onSuccess), {});
@@ -24,3 +26,5 @@ void ServerDataObject::Download(Engine::World& world, std::function<void(bool)> 
             }
         });
 }
+
+}  // namespace Server

@@ -17,6 +17,8 @@ namespace Ostrum::ServerUtilities {
 class ServerSession;
 }
 
+namespace Server {
+
 class ServerDataObject : public Engine::Asset {
     KORVAN_OBJECT(ServerDataObject, Engine::Asset)
 public:
@@ -48,3 +50,5 @@ protected:
     bool downloaded = false;
     bool downloading = false;
 };
+
+}  // namespace Server

@@ -12,6 +12,8 @@
 #include "server/ServerSession.h"
 #include "server/WWWFormPlus.h"
 
+namespace Server {
+
 template <class T>
 class ServerDataObjectOf : public ServerDataObject {
     KORVAN_OBJECT(ServerDataObjectOf, ServerDataObject)
@@ -68,3 +70,5 @@ public:
 protected:
     ServerDataObjectOf() = default;
 };
+
+}  // namespace Server

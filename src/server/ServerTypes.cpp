@@ -8,6 +8,8 @@
 #include "server/ServerDataDownloader.h"
 #include "server/TaskRunner.h"
 
+namespace Server {
+
 void RegisterServerTypes() {
     Engine::TypeRegistry& registry = Engine::TypeRegistry::Instance();
     registry.Register<ServerDataObject>();
@@ -18,3 +20,5 @@ void RegisterServerTypes() {
     registry.Register<ServerDataDownloader>();
     registry.Register<Ostrum::ServerUtilities::TaskRunner>();
 }
+
+}  // namespace Server

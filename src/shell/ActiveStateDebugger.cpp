@@ -3,6 +3,8 @@
 #include "platform/log/Log.h"
 #include "platform/scene/SceneObject.h"
 
+namespace Shell {
+
 void ActiveStateDebugger::OnEnable() {
     Engine::Log::Message(GetObject().name + " ENABLED", this);
 }
@@ -10,3 +12,5 @@ void ActiveStateDebugger::OnEnable() {
 void ActiveStateDebugger::OnDisable() {
     Engine::Log::Message(GetObject().name + " DISABLED", this);
 }
+
+}  // namespace Shell

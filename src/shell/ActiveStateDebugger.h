@@ -3,9 +3,13 @@
 
 #include "platform/scene/Component.h"
 
+namespace Shell {
+
 class ActiveStateDebugger : public Engine::Component {
     KORVAN_OBJECT(ActiveStateDebugger, Engine::Component)
 protected:
     void OnEnable() override;
     void OnDisable() override;
 };
+
+}  // namespace Shell

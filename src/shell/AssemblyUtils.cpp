@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace Shell {
+
 TypeSequence::Iterator::Iterator(const TypeSequence* sequence, std::size_t module_,
                                  std::size_t index_)
     : owner(sequence), module(module_), index(index_) {
@@ -88,3 +90,5 @@ bool AssemblyUtils::Implements(const Engine::TypeInfo& type, std::type_index int
     }
     return false;
 }
+
+}  // namespace Shell

@@ -18,6 +18,8 @@
 #include "platform/reflect/TypeInfo.h"
 #include "shell/CodeModule.h"
 
+namespace Shell {
+
 // The classes a scan yields, found one at a time while iterating, module after module.
 class TypeSequence {
 public:
@@ -91,3 +93,5 @@ private:
 
     static std::vector<std::unique_ptr<CodeModule>>& Registry();
 };
+
+}  // namespace Shell

@@ -1,5 +1,7 @@
 #include "shell/BetterEvent.h"
 
+namespace Shell {
+
 void BetterEvent::VisitFields(Engine::FieldVisitor& visitor) {
     Component::VisitFields(visitor);
     visitor("trigger", trigger);
@@ -8,3 +10,5 @@ void BetterEvent::VisitFields(Engine::FieldVisitor& visitor) {
 void BetterEvent::Trigger() {
     trigger.Invoke();
 }
+
+}  // namespace Shell

@@ -4,6 +4,8 @@
 #include "platform/scene/AuthoredEvent.h"
 #include "platform/scene/Component.h"
 
+namespace Shell {
+
 class BetterEvent : public Engine::Component {
     KORVAN_OBJECT(BetterEvent, Engine::Component)
 public:
@@ -14,3 +16,5 @@ public:
 
     Engine::AuthoredEvent<> trigger;
 };
+
+}  // namespace Shell

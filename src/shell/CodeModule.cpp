@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace Shell {
+
 bool CodeModule::Declares(const Engine::TypeInfo& type, std::type_index interface) const {
     for (const Entry& entry : entries) {
         if (entry.type == &type) {
@@ -20,3 +22,5 @@ void CodeModule::Add(const Engine::TypeInfo& type, std::vector<std::type_index> 
     }
     entries.push_back({&type, std::move(interfaces)});
 }
+
+}  // namespace Shell

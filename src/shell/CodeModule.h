@@ -15,6 +15,8 @@
 #include "platform/reflect/TypeInfo.h"
 #include "platform/reflect/TypeRegistry.h"
 
+namespace Shell {
+
 class CodeModule {
 public:
     explicit CodeModule(std::string moduleName) : name(std::move(moduleName)) {}
@@ -48,3 +50,5 @@ private:
     std::string name;
     std::vector<Entry> entries;
 };
+
+}  // namespace Shell

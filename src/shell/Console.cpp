@@ -1,5 +1,7 @@
 #include "shell/Console.h"
 
+namespace Shell {
+
 namespace {
 
 // Cut by characters, not bytes, so that a line never ends in half a UTF-8 sequence.
@@ -49,3 +51,5 @@ void Console::LogMessageReceived(const std::string& condition, const std::string
 std::vector<std::string> Console::GetOverlayLines() const {
     return {msgs.rbegin(), msgs.rend()};
 }
+
+}  // namespace Shell

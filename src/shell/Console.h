@@ -9,6 +9,8 @@
 #include "platform/log/Log.h"
 #include "platform/scene/Component.h"
 
+namespace Shell {
+
 class Console : public Engine::Component {
     KORVAN_OBJECT(Console, Engine::Component)
 public:
@@ -37,3 +39,5 @@ private:
 
     int observerId = 0;
 };
+
+}  // namespace Shell

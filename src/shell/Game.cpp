@@ -7,6 +7,8 @@
 #include "shell/GameEvent.h"
 #include "undo/RuntimeUndo.h"
 
+namespace Shell {
+
 bool Game::IsTest = false;
 
 void Game::VisitFields(Engine::FieldVisitor& visitor) {
@@ -56,3 +58,5 @@ void Game::OnFrame() {
         onEraseShortcut.Invoke();
     }
 }
+
+}  // namespace Shell

@@ -10,7 +10,11 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
 
+namespace Shell {
 class GameEvent;
+}  // namespace Shell
+
+namespace Shell {
 
 class Game : public Engine::Component {
     KORVAN_OBJECT(Game, Engine::Component)
@@ -35,3 +39,5 @@ protected:
     void OnFirstFrame() override;
     void OnFrame() override;
 };
+
+}  // namespace Shell

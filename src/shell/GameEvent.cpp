@@ -3,6 +3,8 @@
 #include "platform/reflect/FieldVisitor.h"
 #include "shell/GameEventListener.h"
 
+namespace Shell {
+
 void GameEvent::VisitFields(Engine::FieldVisitor& visitor) {
     Asset::VisitFields(visitor);
     visitor("forward", forward);
@@ -38,3 +40,5 @@ void GameEvent::UnregisterListener(GameEventListener& listener) {
         }
     }
 }
+
+}  // namespace Shell

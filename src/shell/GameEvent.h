@@ -8,7 +8,11 @@
 #include "platform/reflect/Asset.h"
 #include "platform/reflect/Ref.h"
 
+namespace Shell {
 class GameEventListener;
+}  // namespace Shell
+
+namespace Shell {
 
 class GameEvent : public Engine::Asset {
     KORVAN_OBJECT(GameEvent, Engine::Asset)
@@ -27,3 +31,5 @@ public:
     // Raised after this event's own listeners, in order.
     std::vector<Engine::Ref<GameEvent>> forward;
 };
+
+}  // namespace Shell

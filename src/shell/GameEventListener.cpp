@@ -2,6 +2,8 @@
 
 #include "shell/GameEvent.h"
 
+namespace Shell {
+
 void GameEventListener::VisitFields(Engine::FieldVisitor& visitor) {
     Component::VisitFields(visitor);
     visitor("gameEvent", gameEvent);
@@ -25,3 +27,5 @@ void GameEventListener::OnDisable() {
     }
     registeredWith.Reset();
 }
+
+}  // namespace Shell

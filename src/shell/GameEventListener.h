@@ -5,7 +5,11 @@
 #include "platform/scene/AuthoredEvent.h"
 #include "platform/scene/Component.h"
 
+namespace Shell {
 class GameEvent;
+}  // namespace Shell
+
+namespace Shell {
 
 class GameEventListener : public Engine::Component {
     KORVAN_OBJECT(GameEventListener, Engine::Component)
@@ -27,3 +31,5 @@ private:
     // behind.
     Engine::Ref<GameEvent> registeredWith;
 };
+
+}  // namespace Shell

@@ -9,6 +9,8 @@
 #include "shell/GameEvent.h"
 #include "shell/GameEventListener.h"
 
+namespace Shell {
+
 void RegisterShellTypes() {
     CodeModule& module = AssemblyUtils::Module(configuratorModuleName);
     module.Declare<Game>();
@@ -23,3 +25,5 @@ void RegisterShellTypes() {
     methods.Register<GameEventListener>("OnEventRaised", &GameEventListener::OnEventRaised);
     methods.Register<BetterEvent>("Trigger", &BetterEvent::Trigger);
 }
+
+}  // namespace Shell

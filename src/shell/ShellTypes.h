@@ -4,6 +4,11 @@
 // "Trigger").
 
 // The code module of the configurator's own classes, as the type scan names it.
+
+namespace Shell {
+
 inline constexpr const char* configuratorModuleName = "configurator";
 
 void RegisterShellTypes();
+
+}  // namespace Shell

@@ -14,6 +14,8 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 
+namespace Shell {
+
 template <class T>
 class Template {
 public:
@@ -114,3 +116,5 @@ private:
         world.DestroyImmediate(holder);
     }
 };
+
+}  // namespace Shell

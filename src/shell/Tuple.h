@@ -10,6 +10,8 @@
 
 #include "platform/reflect/Ref.h"
 
+namespace Shell {
+
 namespace ShellDetail {
 
 template <class T>
@@ -66,7 +68,9 @@ struct Tuple {
     }
 };
 
+}  // namespace Shell
+
 template <class T1, class T2>
-struct std::hash<Tuple<T1, T2>> {
-    std::size_t operator()(const Tuple<T1, T2>& tuple) const { return tuple.GetHashCode(); }
+struct std::hash<Shell::Tuple<T1, T2>> {
+    std::size_t operator()(const Shell::Tuple<T1, T2>& tuple) const { return tuple.GetHashCode(); }
 };

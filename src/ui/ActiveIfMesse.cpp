@@ -4,6 +4,10 @@
 #include "platform/scene/SceneObject.h"
 #include "server/DealerData.h"
 
+using namespace Server;
+
+namespace Ui {
+
 void ActiveIfMesse::VisitFields(Engine::FieldVisitor& visitor) {
     Component::VisitFields(visitor);
     visitor("target", target);
@@ -13,3 +17,5 @@ void ActiveIfMesse::OnFrame() {
     if (target)
         target->SetActive(DealerData::Series::GetCurrent() == nullptr);
 }
+
+}  // namespace Ui

@@ -2,8 +2,10 @@
 // Shows its target only outside the room: active exactly while no series is current (the series
 // menu and AR mode), hidden while a series is furnished.
 
-#include "platform/scene/Component.h"
 #include "platform/reflect/Ref.h"
+#include "platform/scene/Component.h"
+
+namespace Ui {
 
 class ActiveIfMesse : public Engine::Component {
     KORVAN_OBJECT(ActiveIfMesse, Engine::Component)
@@ -16,3 +18,5 @@ public:
 protected:
     void OnFrame() override;
 };
+
+}  // namespace Ui

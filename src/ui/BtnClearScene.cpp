@@ -5,6 +5,8 @@
 #include "platform/scene/World.h"
 #include "ui/ConfirmationPopup.h"
 
+namespace Ui {
+
 void BtnClearScene::VisitFields(Engine::FieldVisitor& visitor) {
     Component::VisitFields(visitor);
     visitor("popupTitle", popupTitle);
@@ -26,3 +28,5 @@ void BtnClearScene::ClearAll() {
             world->Destroy((*product)->GetObject());
     }
 }
+
+}  // namespace Ui

@@ -5,13 +5,15 @@
 #include "dvar/DVarString.h"
 #include "platform/scene/Component.h"
 
+namespace Ui {
+
 class BtnClearScene : public Engine::Component {
     KORVAN_OBJECT(BtnClearScene, Engine::Component)
 public:
-    DVarString popupTitle;
-    DVarString popupText;
-    DVarString popupCancel;
-    DVarString popupOk;
+    Dvar::DVarString popupTitle;
+    Dvar::DVarString popupText;
+    Dvar::DVarString popupCancel;
+    Dvar::DVarString popupOk;
 
     // enabled, popupTitle, popupText, popupCancel, popupOk.
     void VisitFields(Engine::FieldVisitor& visitor) override;
@@ -20,3 +22,5 @@ public:
     // Destroys every product of the scene, the newest first.
     static void ClearAll();
 };
+
+}  // namespace Ui

@@ -5,6 +5,10 @@
 #include "ui/ConfirmationPopup.h"
 #include "ui/WindowBase.h"
 
+using namespace Dvar;
+
+namespace Ui {
+
 void BtnReturnToSeries::VisitFields(Engine::FieldVisitor& visitor) {
     Component::VisitFields(visitor);
     visitor("seriesMenu", seriesMenu);
@@ -22,3 +26,5 @@ void BtnReturnToSeries::OnClick() {
         },
         this);
 }
+
+}  // namespace Ui

@@ -2,10 +2,14 @@
 // The button that leaves the room for the series menu, after the user confirmed in the popup
 // that the scene will be lost. The scene is emptied only when a series or AR is chosen there.
 
-#include "platform/scene/Component.h"
 #include "platform/reflect/Ref.h"
+#include "platform/scene/Component.h"
 
+namespace Ui {
 class WindowBase;
+}  // namespace Ui
+
+namespace Ui {
 
 class BtnReturnToSeries : public Engine::Component {
     KORVAN_OBJECT(BtnReturnToSeries, Engine::Component)
@@ -18,3 +22,5 @@ public:
 
     void OnClick();
 };
+
+}  // namespace Ui

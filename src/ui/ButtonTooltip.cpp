@@ -6,6 +6,8 @@
 #include "platform/scene/World.h"
 #include "platform/ui/Label.h"
 
+namespace Ui {
+
 namespace {
 
 // How long after a click the tooltip has faded out; the last second of it is the fade.
@@ -40,3 +42,5 @@ void ButtonTooltip::SetAlpha(float alpha) {
     if (tooltip)
         tooltip->SetAlpha(alpha);
 }
+
+}  // namespace Ui

@@ -2,13 +2,15 @@
 // A tooltip under a button that shows briefly after each click: fully visible for one second,
 // then fading out over the next.
 
-#include "platform/scene/Component.h"
 #include "platform/reflect/Ref.h"
+#include "platform/scene/Component.h"
 #include "platform/ui/UiPointerHandler.h"
 
 namespace Engine {
 class Label;
 }  // namespace Engine
+
+namespace Ui {
 
 class ButtonTooltip : public Engine::Component, public Engine::UiPointerHandler {
     KORVAN_OBJECT(ButtonTooltip, Engine::Component)
@@ -32,3 +34,5 @@ protected:
 private:
     void SetAlpha(float alpha);
 };
+
+}  // namespace Ui

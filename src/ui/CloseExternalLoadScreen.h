@@ -4,9 +4,13 @@
 
 #include "platform/scene/Component.h"
 
+namespace Ui {
+
 class CloseExternalLoadScreen : public Engine::Component {
     KORVAN_OBJECT(CloseExternalLoadScreen, Engine::Component)
 
 protected:
     void OnCreate() override;
 };
+
+}  // namespace Ui

@@ -4,6 +4,11 @@
 #include "furniture/KorvanProduct.h"
 #include "ui/OneTimeWarning.h"
 
+using namespace Dvar;
+using namespace Furniture;
+
+namespace Ui {
+
 bool ColiWarning::warned = false;
 
 void ColiWarning::OnFrame() {
@@ -16,3 +21,5 @@ void ColiWarning::OnFrame() {
         DVarString{"WARNING_LORBA_063", "Det er ikke mulight at købe 063 enkeltvis."},
         DVarString{"POPUP_OK", "Ok"});
 }
+
+}  // namespace Ui

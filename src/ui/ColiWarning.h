@@ -3,10 +3,14 @@
 // placed the first such product has ended, a one-button popup titled with the product's name
 // tells the user that the item cannot be bought singly.
 
-#include "platform/scene/Component.h"
 #include "platform/reflect/Ref.h"
+#include "platform/scene/Component.h"
 
+namespace Furniture {
 class KorvanProduct;
+}  // namespace Furniture
+
+namespace Ui {
 
 class ColiWarning : public Engine::Component {
     KORVAN_OBJECT(ColiWarning, Engine::Component)
@@ -22,5 +26,7 @@ protected:
 
 private:
     // The product on this object, looked up on first use.
-    Engine::Ref<KorvanProduct> product;
+    Engine::Ref<Furniture::KorvanProduct> product;
 };
+
+}  // namespace Ui

@@ -6,6 +6,10 @@
 #include "platform/log/Log.h"
 #include "ui/GenericPopup.h"
 
+using namespace Dvar;
+
+namespace Ui {
+
 void ConfirmationPopup::Show(const char* caller, const DVarString& title, const DVarString& text,
                              const DVarString& cancel, const DVarString& ok,
                              std::function<void()> onOk, const Engine::Object* context) {
@@ -18,3 +22,5 @@ void ConfirmationPopup::Show(const char* caller, const DVarString& title, const 
     }
     popup->ShowPopup(title, text, cancel, ok, std::move(onOk));
 }
+
+}  // namespace Ui

@@ -9,11 +9,16 @@ namespace Engine {
 class Object;
 }  // namespace Engine
 
+namespace Ui {
+
 class ConfirmationPopup {
 public:
     // Shows the texts with OK running `onOk`. Without the screen's popup nothing is asked or
     // done, and `caller` logs a warning.
-    static void Show(const char* caller, const DVarString& title, const DVarString& text,
-                     const DVarString& cancel, const DVarString& ok, std::function<void()> onOk,
+    static void Show(const char* caller, const Dvar::DVarString& title,
+                     const Dvar::DVarString& text, const Dvar::DVarString& cancel,
+                     const Dvar::DVarString& ok, std::function<void()> onOk,
                      const Engine::Object* context);
 };
+
+}  // namespace Ui

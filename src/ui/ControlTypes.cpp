@@ -24,6 +24,10 @@
 #include "ui/UiLayerTypes.h"
 #include "ui/VersionLabel.h"
 
+using namespace Dvar;
+
+namespace Ui {
+
 namespace {
 
 // The plus and minus buttons name their step as the call's argument ("1", "-1").
@@ -73,3 +77,5 @@ void RegisterControlTypes() {
                      &DisableAllButFromLayout);
     methods.Register<MesseDisableAllChildren>("ToggleAll", &MesseDisableAllChildren::ToggleAll);
 }
+
+}  // namespace Ui

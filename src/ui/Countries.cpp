@@ -10,6 +10,11 @@
 #include "server/RequestEnvelope.h"
 #include "server/RequestNonce.h"
 
+using namespace Dvar;
+using namespace Server;
+
+namespace Ui {
+
 void Countries::VisitFields(Engine::FieldVisitor& visitor) {
     ServerDataObjectOf::VisitFields(visitor);
     visitor("pricelist", pricelist);
@@ -89,3 +94,5 @@ std::string Countries::GetDealerEmail(int countryID) const {
     const Country* country = FindCountry(countryID);
     return country != nullptr ? country->dealerMail : std::string();
 }
+
+}  // namespace Ui

@@ -8,19 +8,26 @@
 #include "server/CountriesData.h"
 #include "server/ServerDataObjectOf.h"
 
+namespace Server {
 class Dealer;
-class Pricelist;
+}  // namespace Server
 
-class Countries final : public ServerDataObjectOf<CountriesData> {
-    KORVAN_OBJECT(Countries, ServerDataObjectOf<CountriesData>)
+namespace Pricing {
+class Pricelist;
+}  // namespace Pricing
+
+namespace Ui {
+
+class Countries final : public Server::ServerDataObjectOf<Server::CountriesData> {
+    KORVAN_OBJECT(Countries, Server::ServerDataObjectOf<Server::CountriesData>)
 public:
-    using Country = CountriesData::Country;
+    using Country = Server::CountriesData::Country;
     using ServerDataObjectOf::Download;
 
     // The price list whose countryId is the country chosen at start-up.
-    Engine::Ref<Pricelist> pricelist;
+    Engine::Ref<Pricing::Pricelist> pricelist;
     // The dealer whose identity the country decides.
-    Engine::Ref<Dealer> dealer;
+    Engine::Ref<Server::Dealer> dealer;
 
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
@@ -39,3 +46,5 @@ private:
     [[nodiscard]] const Country* FindCountry(int countryID) const;
     void ChooseLanguageAndDealer(const ServerSession& session);
 };
+
+}  // namespace Ui

@@ -4,6 +4,8 @@
 #include "platform/scene/SceneObject.h"
 #include "ui/RuntimePlatform.h"
 
+namespace Ui {
+
 namespace {
 
 void SetActive(const Engine::Ref<Engine::SceneObject>& object, bool active) {
@@ -26,3 +28,5 @@ void DeviceToggle::OnFirstFrame() {
     SetActive(web, !onMobile);
     SetActive(mobile, onMobile);
 }
+
+}  // namespace Ui

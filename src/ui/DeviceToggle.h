@@ -3,8 +3,10 @@
 // tablets get the `mobile` object and lose the `web` one, a web page the reverse. The desktop
 // build keeps both as authored.
 
-#include "platform/scene/Component.h"
 #include "platform/reflect/Ref.h"
+#include "platform/scene/Component.h"
+
+namespace Ui {
 
 class DeviceToggle : public Engine::Component {
     KORVAN_OBJECT(DeviceToggle, Engine::Component)
@@ -18,3 +20,5 @@ public:
 protected:
     void OnFirstFrame() override;
 };
+
+}  // namespace Ui

@@ -3,6 +3,10 @@
 #include "dvar/DVarString.h"
 #include "ui/OneTimeWarning.h"
 
+using namespace Dvar;
+
+namespace Ui {
+
 bool DriverWarning::warned = false;
 
 void DriverWarning::OnFrame() {
@@ -11,3 +15,5 @@ void DriverWarning::OnFrame() {
         DVarString{"DRIVERINFO", "Husk driver på hvert skab med LED (1 per 6 led)"},
         DVarString{"POPUP_OK", "Ok"});
 }
+
+}  // namespace Ui

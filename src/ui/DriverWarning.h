@@ -6,7 +6,9 @@
 #include "platform/scene/Component.h"
 #include "pricing/DriverWarningMarker.h"
 
-class DriverWarning : public Engine::Component, public DriverWarningMarker {
+namespace Ui {
+
+class DriverWarning : public Engine::Component, public Pricing::DriverWarningMarker {
     KORVAN_OBJECT(DriverWarning, Engine::Component)
 public:
     // Shared by every instance for the whole run, never reset by the application.
@@ -18,3 +20,5 @@ public:
 protected:
     void OnFrame() override;
 };
+
+}  // namespace Ui

@@ -16,6 +16,11 @@
 #include "undo/RuntimeUndo.h"
 #include "undo/SpawnCommand.h"
 
+using namespace Furniture;
+using namespace Persistence;
+
+namespace Ui {
+
 using StandardConfigurator::Product;
 using StandardConfigurator::Surface;
 using StandardConfigurator::SurfaceCollider;
@@ -171,3 +176,5 @@ void Duplicator::Spawn(Side side) {
         ProductSetCommand<StandardConfigurator::SpawnCommand>(*copy));
     copy->OnClick();
 }
+
+}  // namespace Ui

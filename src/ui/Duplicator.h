@@ -15,7 +15,11 @@ namespace Engine {
 class Button;
 }  // namespace Engine
 
+namespace Furniture {
 class KorvanProduct;
+}  // namespace Furniture
+
+namespace Ui {
 
 class Duplicator : public Engine::Component {
     KORVAN_OBJECT(Duplicator, Engine::Component)
@@ -30,19 +34,19 @@ public:
     Engine::Ref<Engine::Button> buttonLeft;
     Engine::Ref<Engine::Button> buttonRight;
     // The product and its world position when the buttons were last updated.
-    Engine::Ref<KorvanProduct> lastProduct;
+    Engine::Ref<Furniture::KorvanProduct> lastProduct;
     glm::vec3 lastPos{0, 0, 0};
 
     // enabled, buttonLeft, buttonRight.
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
     // Shows each button whose side of the product is free, beside the product's footprint.
-    void UpdateShownState(KorvanProduct* product);
+    void UpdateShownState(Furniture::KorvanProduct* product);
     // Places a copy of lastProduct and what rests on it one footprint width to that side, and
     // selects the copy. Recorded for undo as one step.
     void Spawn(Side side);
     // lastProduct followed by everything resting on it, as records relative to that list.
-    [[nodiscard]] std::vector<SerializedProduct> SerializeHierarchy();
+    [[nodiscard]] std::vector<Furniture::SerializedProduct> SerializeHierarchy();
 
 protected:
     void OnCreate() override;
@@ -52,15 +56,17 @@ protected:
 
 private:
     // Whether a copy may be placed beside the product at all.
-    [[nodiscard]] static bool CanDuplicate(KorvanProduct* product);
+    [[nodiscard]] static bool CanDuplicate(Furniture::KorvanProduct* product);
     // The space a copy on that side needs, less 0.01 in width and height so that a neighbour
     // just touching it does not count.
     [[nodiscard]] static Engine::Rect TestRect(const Engine::Rect& footprint, Side side);
     // The copy's space is on the product's surface and nothing stands in it.
-    [[nodiscard]] static bool IsSideFree(KorvanProduct& product, Side side);
+    [[nodiscard]] static bool IsSideFree(Furniture::KorvanProduct& product, Side side);
     void ShowButton(const Engine::Ref<Engine::Button>& button, bool shown, float localX);
     void BindButton(const Engine::Ref<Engine::Button>& button, Side side, int& listener);
 
     int leftListener = 0;
     int rightListener = 0;
 };
+
+}  // namespace Ui

@@ -13,6 +13,8 @@
 #include "ui/MaterialButton.h"
 #include "ui/UnmeasuredListMarker.h"
 
+namespace Ui {
+
 std::vector<ExpandableList*> ExpandableList::all;
 
 namespace {
@@ -233,3 +235,5 @@ void ExpandableList::OnTweenFinished() {
 Engine::Task ExpandableList::ResetGrids() {
     return RepositionBlocksLater(grid);
 }
+
+}  // namespace Ui

@@ -8,8 +8,8 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/scene/Component.h"
 #include "platform/reflect/Ref.h"
+#include "platform/scene/Component.h"
 #include "platform/tasks/Task.h"
 
 namespace Engine {
@@ -17,7 +17,11 @@ class Grid;
 class ScrollView;
 }  // namespace Engine
 
+namespace Ui {
 class MaterialButton;
+}  // namespace Ui
+
+namespace Ui {
 
 class ExpandableList : public Engine::Component {
     KORVAN_OBJECT(ExpandableList, Engine::Component)
@@ -73,3 +77,5 @@ protected:
     void OnFirstFrame() override;
     void OnDestroy() override;
 };
+
+}  // namespace Ui

@@ -3,6 +3,8 @@
 // list pushes its later siblings down by the heights of its blocks, and lays out each block's
 // own grid again once it has opened.
 
+namespace Ui {
+
 class ExpandableListBlock {
 public:
     virtual ~ExpandableListBlock() = default;
@@ -11,3 +13,5 @@ public:
     [[nodiscard]] virtual float GetHeight() const = 0;
     virtual void RepositionGrid() = 0;
 };
+
+}  // namespace Ui

@@ -7,6 +7,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
+using namespace Furniture;
+
+namespace Ui {
+
 Engine::Ref<GenericPopup> GenericPopup::instance;
 
 namespace {
@@ -143,3 +147,5 @@ void GenericPopup::Play(bool forward, const char* caller) {
     }
     tweener->Play(forward);
 }
+
+}  // namespace Ui

@@ -19,7 +19,9 @@ class Button;
 class Label;
 }  // namespace Engine
 
-class GenericPopup : public Engine::Component, public MessagePopup {
+namespace Ui {
+
+class GenericPopup : public Engine::Component, public Furniture::MessagePopup {
     KORVAN_OBJECT(GenericPopup, Engine::Component)
 public:
     using Action = std::function<void()>;
@@ -79,3 +81,5 @@ private:
     int okListener = 0;
     int cancelListener = 0;
 };
+
+}  // namespace Ui

@@ -3,6 +3,8 @@
 #include "platform/host/HostPageService.h"
 #include "platform/reflect/FieldVisitor.h"
 
+namespace Ui {
+
 void Hyperlink::VisitFields(Engine::FieldVisitor& visitor) {
     Component::VisitFields(visitor);
     visitor("url", url);
@@ -11,3 +13,5 @@ void Hyperlink::VisitFields(Engine::FieldVisitor& visitor) {
 void Hyperlink::OnClick() {
     Engine::HostPageService::Of(*GetWorld()).OpenInNewTab(url.Value());
 }
+
+}  // namespace Ui

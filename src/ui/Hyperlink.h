@@ -6,10 +6,12 @@
 #include "platform/scene/Component.h"
 #include "platform/ui/UiPointerHandler.h"
 
+namespace Ui {
+
 class Hyperlink : public Engine::Component, public Engine::UiPointerHandler {
     KORVAN_OBJECT(Hyperlink, Engine::Component)
 public:
-    DVarString url;
+    Dvar::DVarString url;
 
     // enabled, url.
     void VisitFields(Engine::FieldVisitor& visitor) override;
@@ -17,3 +19,5 @@ public:
     void OnClick();
     void OnUiClick() override { OnClick(); }
 };
+
+}  // namespace Ui

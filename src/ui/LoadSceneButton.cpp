@@ -10,6 +10,11 @@
 #include "ui/BtnClearScene.h"
 #include "undo/RuntimeUndo.h"
 
+using namespace Persistence;
+using namespace Server;
+
+namespace Ui {
+
 void LoadSceneButton::VisitFields(Engine::FieldVisitor& visitor) {
     Component::VisitFields(visitor);
     visitor("sceneId", sceneId);
@@ -54,3 +59,5 @@ void LoadSceneButton::OnLoadSuccess(const SerializedScene& scene) {
     series->Set();
     Engine::Log::Message("Set series", this);
 }
+
+}  // namespace Ui

@@ -5,19 +5,26 @@
 
 #include <string>
 
+#include "platform/reflect/Ref.h"
 #include "platform/scene/AuthoredEvent.h"
 #include "platform/scene/Component.h"
-#include "platform/reflect/Ref.h"
 
+namespace Server {
 class Dealer;
+}  // namespace Server
+
+namespace Persistence {
 struct SerializedScene;
+}  // namespace Persistence
+
+namespace Ui {
 
 class LoadSceneButton : public Engine::Component {
     KORVAN_OBJECT(LoadSceneButton, Engine::Component)
 public:
     std::string sceneId;
     Engine::Ref<Engine::SceneObject> arCamera;
-    Engine::Ref<Dealer> dealer;
+    Engine::Ref<Server::Dealer> dealer;
     // Raised after a successful load, before the room is shown.
     Engine::AuthoredEvent<> onSuccess;
 
@@ -26,5 +33,7 @@ public:
 
     void OnClick();
     void OnLoadFail(const std::string& msg);
-    void OnLoadSuccess(const SerializedScene& scene);
+    void OnLoadSuccess(const Persistence::SerializedScene& scene);
 };
+
+}  // namespace Ui

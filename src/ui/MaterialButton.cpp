@@ -8,6 +8,8 @@
 #include "platform/ui/Picture.h"
 #include "platform/ui/Sprite.h"
 
+namespace Ui {
+
 namespace {
 
 template <class T>
@@ -80,3 +82,5 @@ MaterialButton* MaterialButton::CreateCopy(Engine::SceneObject* parent) {
     copy.SetActive(true);
     return entry;
 }
+
+}  // namespace Ui

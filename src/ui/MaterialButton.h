@@ -12,6 +12,8 @@ class Picture;
 class Sprite;
 }  // namespace Engine
 
+namespace Ui {
+
 class MaterialButton : public Engine::Component {
     KORVAN_OBJECT(MaterialButton, Engine::Component)
 public:
@@ -40,3 +42,5 @@ protected:
 private:
     void TakeDefaultWidgets();
 };
+
+}  // namespace Ui

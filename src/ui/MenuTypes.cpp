@@ -11,6 +11,8 @@
 #include "ui/LoadSceneButton.h"
 #include "ui/UiLayerTypes.h"
 
+namespace Ui {
+
 namespace {
 
 void ClearAllFromLayout(Engine::Object&, const std::string&) {
@@ -37,3 +39,5 @@ void RegisterMenuTypes() {
     methods.Register(Engine::TypeOf<BtnClearScene>(), "ClearAll", &ClearAllFromLayout);
     methods.Register<LoadSceneButton>("OnClick", &LoadSceneButton::OnClick);
 }
+
+}  // namespace Ui

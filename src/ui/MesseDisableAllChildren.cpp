@@ -3,6 +3,8 @@
 #include "platform/log/Log.h"
 #include "platform/scene/SceneObject.h"
 
+namespace Ui {
+
 void MesseDisableAllChildren::Execute() {
     Engine::SceneObject& object = GetObject();
     for (std::size_t i = 0; i < object.GetChildCount(); ++i)
@@ -32,3 +34,5 @@ void MesseDisableAllChildren::ToggleAll() {
         child.SetActive(!child.IsActiveSelf());
     }
 }
+
+}  // namespace Ui

@@ -6,6 +6,8 @@
 
 #include "platform/scene/Component.h"
 
+namespace Ui {
+
 class MesseDisableAllChildren : public Engine::Component {
     KORVAN_OBJECT(MesseDisableAllChildren, Engine::Component)
 public:
@@ -17,3 +19,5 @@ public:
     void DisableAllBut(const std::string& childName);
     void ToggleAll();
 };
+
+}  // namespace Ui

@@ -2,8 +2,10 @@
 // Sits on the table plate of a trade-fair set-up and publishes it, every frame, as the shared
 // table-plate reference. Nothing in the application reads it yet.
 
-#include "platform/scene/Component.h"
 #include "platform/reflect/Ref.h"
+#include "platform/scene/Component.h"
+
+namespace Ui {
 
 class MesseTablePlateTarget : public Engine::Component {
     KORVAN_OBJECT(MesseTablePlateTarget, Engine::Component)
@@ -17,3 +19,5 @@ public:
 protected:
     void OnFrame() override;
 };
+
+}  // namespace Ui

@@ -11,6 +11,10 @@
 #include "platform/reflect/FieldVisitor.h"
 #include "platform/ui/TextInput.h"
 
+using namespace Dvar;
+
+namespace Ui {
+
 void NumberInput::VisitFields(Engine::FieldVisitor& visitor) {
     Component::VisitFields(visitor);
     visitor("inputField", inputField);
@@ -33,3 +37,5 @@ void NumberInput::Add(int amount) {
     if (inputField)
         inputField->SetValue(std::to_string(clamped));
 }
+
+}  // namespace Ui

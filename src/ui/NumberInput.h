@@ -2,12 +2,14 @@
 // A whole-number field with plus and minus buttons (the custom wall's dimensions): reads the
 // field's text as a number and steps it.
 
-#include "platform/scene/Component.h"
 #include "platform/reflect/Ref.h"
+#include "platform/scene/Component.h"
 
 namespace Engine {
 class TextInput;
 }  // namespace Engine
+
+namespace Ui {
 
 class NumberInput : public Engine::Component {
     KORVAN_OBJECT(NumberInput, Engine::Component)
@@ -23,3 +25,5 @@ public:
     // Writes GetValue() + amount into the field; a sum beyond the int range stops at its end.
     void Add(int amount);
 };
+
+}  // namespace Ui

@@ -5,6 +5,10 @@
 #include "platform/scene/World.h"
 #include "ui/GenericPopup.h"
 
+using namespace Dvar;
+
+namespace Ui {
+
 void OneTimeWarning::ShowOnce(Engine::World& world, bool& warned, const DVarString& title,
                               const DVarString& text, const DVarString& ok) {
     if (warned)
@@ -19,3 +23,5 @@ void OneTimeWarning::ShowOnce(Engine::World& world, bool& warned, const DVarStri
     popup->ShowPopup(title, text, ok, nullptr);
     warned = true;
 }
+
+}  // namespace Ui

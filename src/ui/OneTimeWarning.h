@@ -9,10 +9,14 @@ namespace Engine {
 class World;
 }  // namespace Engine
 
+namespace Ui {
+
 class OneTimeWarning {
 public:
     // Does nothing while `warned` is set, a button is held or the screen has no popup yet (the
     // next frame asks again); else shows the popup with no action and sets `warned`.
-    static void ShowOnce(Engine::World& world, bool& warned, const DVarString& title,
-                         const DVarString& text, const DVarString& ok);
+    static void ShowOnce(Engine::World& world, bool& warned, const Dvar::DVarString& title,
+                         const Dvar::DVarString& text, const Dvar::DVarString& ok);
 };
+
+}  // namespace Ui

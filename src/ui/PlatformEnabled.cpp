@@ -4,6 +4,8 @@
 #include "platform/scene/SceneObject.h"
 #include "ui/RuntimePlatform.h"
 
+namespace Ui {
+
 void PlatformEnabled::VisitFields(Engine::FieldVisitor& visitor) {
     Component::VisitFields(visitor);
     visitor("webgl", webgl);
@@ -26,3 +28,5 @@ void PlatformEnabled::OnCreate() {
             break;
     }
 }
+
+}  // namespace Ui

@@ -5,6 +5,8 @@
 
 #include "platform/scene/Component.h"
 
+namespace Ui {
+
 class PlatformEnabled : public Engine::Component {
     KORVAN_OBJECT(PlatformEnabled, Engine::Component)
 public:
@@ -19,3 +21,5 @@ public:
 protected:
     void OnCreate() override;
 };
+
+}  // namespace Ui

@@ -4,6 +4,10 @@
 #include "platform/log/Log.h"
 #include "platform/scene/SceneObject.h"
 
+using namespace Furniture;
+
+namespace Ui {
+
 Engine::Ref<ProductInspector> ProductInspector::instance;
 
 void ProductInspector::OnCreate() {
@@ -31,3 +35,5 @@ void ProductInspector::OnFrame() {
     if (currentProduct && !currentProduct->GetObject().IsActiveInHierarchy())
         currentProduct = nullptr;
 }
+
+}  // namespace Ui

@@ -7,19 +7,23 @@
 #include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
 
+namespace Furniture {
 class KorvanProduct;
+}  // namespace Furniture
 
-class ProductInspector : public Engine::Component, public ProductSelection {
+namespace Ui {
+
+class ProductInspector : public Engine::Component, public Furniture::ProductSelection {
     KORVAN_OBJECT(ProductInspector, Engine::Component)
 public:
     // The inspector created last that still exists, or none.
     static Engine::Ref<ProductInspector> instance;
 
     // The product the user asked for; read by the duplicator to place its buttons.
-    Engine::Ref<KorvanProduct> currentProduct;
+    Engine::Ref<Furniture::KorvanProduct> currentProduct;
 
     // A clicked furniture product becomes the selection.
-    void OnClickProduct(KorvanProduct& product) override;
+    void OnClickProduct(Furniture::KorvanProduct& product) override;
     // A clicked product that is not furniture is reported and leaves the selection as it is.
     void OnClickProduct(StandardConfigurator::Product& product);
 
@@ -29,3 +33,5 @@ protected:
     // A selected product that left the scene (removed, or hidden by undo) is no longer selected.
     void OnFrame() override;
 };
+
+}  // namespace Ui

@@ -4,6 +4,8 @@
 #include <TargetConditionals.h>
 #endif
 
+namespace Ui {
+
 RuntimePlatform::Kind RuntimePlatform::current = RuntimePlatform::Built();
 
 RuntimePlatform::Kind RuntimePlatform::Built() {
@@ -33,3 +35,5 @@ void RuntimePlatform::Set(Kind kind) {
 void RuntimePlatform::Reset() {
     current = Built();
 }
+
+}  // namespace Ui

@@ -2,6 +2,8 @@
 // The kind of device the application runs on, as the layouts' platform switches see it: fixed
 // by the build (desktop, the web page, Android, iOS), and set by tests to try the others.
 
+namespace Ui {
+
 class RuntimePlatform {
 public:
     enum class Kind { Desktop, Web, Android, IOS };
@@ -19,3 +21,5 @@ private:
     [[nodiscard]] static Kind Built();
     static Kind current;
 };
+
+}  // namespace Ui

@@ -2,6 +2,8 @@
 
 #include "platform/scene/SceneObject.h"
 
+namespace Ui {
+
 void ToggleActive::Set(bool active) {
     GetObject().SetActive(active);
 }
@@ -9,3 +11,5 @@ void ToggleActive::Set(bool active) {
 void ToggleActive::Toggle() {
     Set(!GetObject().IsActiveSelf());
 }
+
+}  // namespace Ui

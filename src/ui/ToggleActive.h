@@ -3,9 +3,13 @@
 
 #include "platform/scene/Component.h"
 
+namespace Ui {
+
 class ToggleActive : public Engine::Component {
     KORVAN_OBJECT(ToggleActive, Engine::Component)
 public:
     void Set(bool active);
     void Toggle();
 };
+
+}  // namespace Ui

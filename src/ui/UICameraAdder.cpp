@@ -4,6 +4,8 @@
 #include "platform/scene/World.h"
 #include "platform/ui/UiEventSystem.h"
 
+namespace Ui {
+
 void UICameraAdder::VisitFields(Engine::FieldVisitor& visitor) {
     Component::VisitFields(visitor);
     int mask = static_cast<int>(eventReceiverMask);
@@ -16,3 +18,5 @@ void UICameraAdder::OnFirstFrame() {
     (void)Engine::UiEventSystem::Of(world);
     world.Destroy(*this);
 }
+
+}  // namespace Ui

@@ -9,6 +9,8 @@
 #include "platform/physics/LayerMask.h"
 #include "platform/scene/Component.h"
 
+namespace Ui {
+
 class UICameraAdder : public Engine::Component {
     KORVAN_OBJECT(UICameraAdder, Engine::Component)
 public:
@@ -21,3 +23,5 @@ public:
 protected:
     void OnFirstFrame() override;
 };
+
+}  // namespace Ui

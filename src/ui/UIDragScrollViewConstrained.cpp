@@ -4,6 +4,8 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/ScrollView.h"
 
+namespace Ui {
+
 void UIDragScrollViewConstrained::VisitFields(Engine::FieldVisitor& visitor) {
     DragScrollView::VisitFields(visitor);
     visitor("legacyScrollView", legacyScrollView);
@@ -66,3 +68,5 @@ void UIDragScrollViewConstrained::OnUiPan(glm::vec2 delta) {
         cached->Pan(delta);
     }
 }
+
+}  // namespace Ui

@@ -9,6 +9,8 @@
 #include "platform/reflect/Ref.h"
 #include "platform/ui/DragScrollView.h"
 
+namespace Ui {
+
 class UIDragScrollViewConstrained : public Engine::DragScrollView {
     KORVAN_OBJECT(UIDragScrollViewConstrained, Engine::DragScrollView)
 public:
@@ -40,3 +42,5 @@ private:
     bool autoFind = false;
     bool started = false;
 };
+
+}  // namespace Ui

@@ -7,6 +7,8 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UiMath.h"
 
+namespace Ui {
+
 using Engine::Bounds;
 using Engine::MathUtil::Lerp;
 
@@ -58,3 +60,5 @@ void UITablePlus::BetterRepositionVariableSize(const std::vector<Engine::SceneOb
     }
     ApplyPivot();
 }
+
+}  // namespace Ui

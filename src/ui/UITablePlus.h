@@ -7,6 +7,8 @@
 
 #include "platform/ui/Table.h"
 
+namespace Ui {
+
 class UITablePlus : public Engine::Table {
     KORVAN_OBJECT(UITablePlus, Engine::Table)
 public:
@@ -19,3 +21,5 @@ public:
     // Places the listed children in cells of their column's width and their row's height.
     void BetterRepositionVariableSize(const std::vector<Engine::SceneObject*>& children);
 };
+
+}  // namespace Ui

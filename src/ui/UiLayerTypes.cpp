@@ -14,6 +14,8 @@
 #include "ui/UITablePlus.h"
 #include "ui/WindowBase.h"
 
+namespace Ui {
+
 namespace {
 
 // CreateCopy returns the copy, which an authored call has no use for.
@@ -46,3 +48,5 @@ void RegisterUiLayerTypes() {
     methods.Register(Engine::TypeOf<MaterialButton>(), "CreateCopy", &CreateCopyFromLayout);
     methods.Register<UITablePlus>("Reposition", &UITablePlus::Reposition);
 }
+
+}  // namespace Ui

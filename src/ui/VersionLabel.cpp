@@ -3,6 +3,8 @@
 #include "KorvanVersion.h"
 #include "platform/ui/Label.h"
 
+namespace Ui {
+
 std::string VersionLabel::ApplicationVersion() {
     return kKorvanVersion;
 }
@@ -13,3 +15,5 @@ void VersionLabel::OnFirstFrame() {
     if (label)
         label->SetText("v" + ApplicationVersion());
 }
+
+}  // namespace Ui

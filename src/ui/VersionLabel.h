@@ -3,12 +3,14 @@
 
 #include <string>
 
-#include "platform/scene/Component.h"
 #include "platform/reflect/Ref.h"
+#include "platform/scene/Component.h"
 
 namespace Engine {
 class Label;
 }  // namespace Engine
+
+namespace Ui {
 
 class VersionLabel : public Engine::Component {
     KORVAN_OBJECT(VersionLabel, Engine::Component)
@@ -23,3 +25,5 @@ private:
     // The label on this object, looked up on first use.
     Engine::Ref<Engine::Label> label;
 };
+
+}  // namespace Ui

@@ -3,6 +3,8 @@
 #include "platform/reflect/FieldVisitor.h"
 #include "platform/ui/AnimationPlayer.h"
 
+namespace Ui {
+
 Engine::Ref<WindowBase> WindowBase::current;
 Engine::Event<WindowBase*> WindowBase::onChange;
 
@@ -70,3 +72,5 @@ void WindowBase::PlayTweener(bool forward) {
         tweener->Play(forward);
     }
 }
+
+}  // namespace Ui

@@ -12,6 +12,8 @@ namespace Engine {
 class AnimationPlayer;
 }
 
+namespace Ui {
+
 class WindowBase : public Engine::Component {
     KORVAN_OBJECT(WindowBase, Engine::Component)
 public:
@@ -51,3 +53,5 @@ private:
     static Engine::Ref<WindowBase> current;
     static Engine::Event<WindowBase*> onChange;
 };
+
+}  // namespace Ui

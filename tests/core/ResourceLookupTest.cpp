@@ -8,6 +8,8 @@
 #include "platform/scene/World.h"
 #include "support/LogCapture.h"
 
+using namespace StandardConfigurator;
+
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 

@@ -11,6 +11,8 @@
 #include "core/SnapPointProxy.h"
 #include "support/LogCapture.h"
 
+using namespace StandardConfigurator;
+
 namespace {
 
 using Engine::Ref;

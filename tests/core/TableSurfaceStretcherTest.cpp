@@ -6,6 +6,8 @@
 
 #include "SurfaceScene.h"
 
+using namespace StandardConfigurator;
+
 namespace {
 
 using StandardConfigurator::Surface;

@@ -18,7 +18,7 @@ namespace DVarTesting {
 class BindingScene {
 public:
     BindingScene() { texts.Enable(); }
-    ~BindingScene() { DVar::SetContainer(nullptr); }
+    ~BindingScene() { Dvar::DVar::SetContainer(nullptr); }
     BindingScene(const BindingScene&) = delete;
     BindingScene& operator=(const BindingScene&) = delete;
 
@@ -43,7 +43,7 @@ public:
 
     Engine::ScriptedHttpClient client;
     ClientTesting::ClientWorld clientWorld{client};
-    DVarContainer texts;
+    Dvar::DVarContainer texts;
 };
 
 }  // namespace DVarTesting

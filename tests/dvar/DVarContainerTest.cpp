@@ -12,6 +12,8 @@
 #include "server/Extensions.h"
 #include "support/LogCapture.h"
 
+using namespace Dvar;
+
 namespace {
 
 using ::testing::ElementsAre;

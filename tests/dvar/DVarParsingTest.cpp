@@ -7,6 +7,8 @@
 
 #include "dvar/DVarParsing.h"
 
+using namespace Dvar;
+
 namespace {
 
 TEST(DVarParsing, ReadsBoolsAndIntsWithBlanksAround) {

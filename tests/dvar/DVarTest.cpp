@@ -9,6 +9,8 @@
 #include "server/Extensions.h"
 #include "support/LogCapture.h"
 
+using namespace Dvar;
+
 namespace {
 
 using ::testing::ElementsAre;

@@ -17,6 +17,8 @@
 #include "platform/ui/Picture.h"
 #include "support/LogCapture.h"
 
+using namespace Dvar;
+
 namespace {
 
 using ::testing::ElementsAre;

@@ -17,6 +17,8 @@
 #include "undo/RuntimeUndo.h"
 #include "undo/SpawnCommand.h"
 
+using namespace Furniture;
+
 namespace {
 
 using StandardConfigurator::DraggableSnap;

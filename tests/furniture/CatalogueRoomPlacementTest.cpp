@@ -19,6 +19,9 @@
 #include "platform/math/Rotation.h"
 #include "platform/render/Camera.h"
 
+using namespace Furniture;
+using namespace StandardConfigurator;
+
 namespace {
 
 using StandardConfigurator::RuntimeUndo;

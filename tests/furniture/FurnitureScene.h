@@ -25,22 +25,22 @@ public:
     // `folder` names the fixture folder below tests/data.
     explicit FurnitureScene(const std::string& folder = "furniture") {
         StandardConfigurator::RegisterCoreTypes();
-        RegisterResourceLookupTypes();
-        RegisterFurnitureTypes();
+        StandardConfigurator::RegisterResourceLookupTypes();
+        Furniture::RegisterFurnitureTypes();
         const Engine::AssetLoadResult loaded =
             assets.LoadFolder(std::string(KORVAN_TEST_DATA_DIR) + "/" + folder);
         EXPECT_TRUE(loaded) << loaded.ToString();
-        ResourceLookup::SetSources({&assets, &world});
-        ResourceLookup::Initialize();
+        StandardConfigurator::ResourceLookup::SetSources({&assets, &world});
+        StandardConfigurator::ResourceLookup::Initialize();
         dealer.data.emplace();
         dealer.Enable({});
-        DealerData::Series::SetCurrent(nullptr);
+        Server::DealerData::Series::SetCurrent(nullptr);
         StandardConfigurator::RuntimeUndo::ClearHistory(true, true);
     }
     ~FurnitureScene() {
         StandardConfigurator::RuntimeUndo::ClearHistory(true, true);
-        DealerData::Series::SetCurrent(nullptr);
-        ResourceLookup::Reset();
+        Server::DealerData::Series::SetCurrent(nullptr);
+        StandardConfigurator::ResourceLookup::Reset();
     }
 
     void ExcludeFinishes(std::vector<std::string> nameKeys) {
@@ -48,27 +48,30 @@ public:
         dealer.data->AfterRead();
     }
 
-    [[nodiscard]] KorvanMaterial& Finish(const std::string& id) const {
-        KorvanMaterial* found = assets.FindAsset<KorvanMaterial>("finish/" + id);
+    [[nodiscard]] Furniture::KorvanMaterial& Finish(const std::string& id) const {
+        Furniture::KorvanMaterial* found =
+            assets.FindAsset<Furniture::KorvanMaterial>("finish/" + id);
         EXPECT_NE(found, nullptr) << "no finish " << id;
         return *found;
     }
-    [[nodiscard]] KorvanProduct& TemplateProduct(const std::string& name) const {
+    [[nodiscard]] Furniture::KorvanProduct& TemplateProduct(const std::string& name) const {
         const Engine::SceneObject* found = assets.FindTemplate(name);
         EXPECT_NE(found, nullptr) << "no template " << name;
-        return *found->GetComponent<KorvanProduct>();
+        return *found->GetComponent<Furniture::KorvanProduct>();
     }
 
     // Instantiates a template with its source template set, as every product path does.
-    KorvanProduct& Place(const std::string& templateName) {
-        KorvanProduct& source = TemplateProduct(templateName);
-        auto& product = *world.Instantiate(source.GetObject()).GetComponent<KorvanProduct>();
+    Furniture::KorvanProduct& Place(const std::string& templateName) {
+        Furniture::KorvanProduct& source = TemplateProduct(templateName);
+        auto& product =
+            *world.Instantiate(source.GetObject()).GetComponent<Furniture::KorvanProduct>();
         product.sourceTemplate = &source;
         return product;
     }
     // A new shelf on the cabinet's point of that name.
-    KorvanProduct& PlaceShelfOn(KorvanProduct& cabinet, const std::string& pointName) {
-        KorvanProduct& shelf = Place("furniture_shelf");
+    Furniture::KorvanProduct& PlaceShelfOn(Furniture::KorvanProduct& cabinet,
+                                           const std::string& pointName) {
+        Furniture::KorvanProduct& shelf = Place("furniture_shelf");
         auto* point =
             cabinet.GetObject().Find(pointName)->GetComponent<StandardConfigurator::SnapPoint>();
         EXPECT_TRUE(shelf.GetComponent<StandardConfigurator::DraggableSnap>()->SetPoint(point));
@@ -76,7 +79,7 @@ public:
     }
 
     Engine::AssetDatabase assets;
-    Dealer dealer;
+    Server::Dealer dealer;
 };
 
 }  // namespace Testing

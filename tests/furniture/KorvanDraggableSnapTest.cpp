@@ -23,6 +23,9 @@
 #include "undo/SetSnapCommand.h"
 #include "undo/SpawnCommand.h"
 
+using namespace Dvar;
+using namespace Furniture;
+
 namespace {
 
 using StandardConfigurator::Draggable;

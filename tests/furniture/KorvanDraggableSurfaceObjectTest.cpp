@@ -22,6 +22,8 @@
 #include "undo/SpawnCommand.h"
 #include "undo/SurfaceObjectMoveCommand.h"
 
+using namespace Furniture;
+
 namespace {
 
 using StandardConfigurator::Direction;

@@ -8,6 +8,9 @@
 #include "support/LogCapture.h"
 #include "undo/RuntimeUndo.h"
 
+using namespace Furniture;
+using namespace StandardConfigurator;
+
 using StandardConfigurator::RuntimeUndo;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;

@@ -10,6 +10,9 @@
 #include "platform/ui/UiRoot.h"
 #include "support/LogCapture.h"
 
+using namespace Furniture;
+using namespace Server;
+
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 

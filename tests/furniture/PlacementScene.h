@@ -18,7 +18,7 @@
 
 namespace Testing {
 
-class RecordingPopup : public MessagePopup {
+class RecordingPopup : public Furniture::MessagePopup {
 public:
     struct Shown {
         std::string title, text, ok;
@@ -38,8 +38,8 @@ public:
 class PlacementScene : public CoreScene, public ::testing::Test {
 public:
     PlacementScene() {
-        RegisterResourceLookupTypes();
-        RegisterFurnitureTypes();
+        StandardConfigurator::RegisterResourceLookupTypes();
+        Furniture::RegisterFurnitureTypes();
         const Engine::AssetLoadResult loaded =
             furniture.LoadFolder(std::string(KORVAN_TEST_DATA_DIR) + "/furniture");
         EXPECT_TRUE(loaded) << loaded.ToString();
@@ -48,17 +48,17 @@ public:
     }
 
     // Instantiates a template with its source template set, as every product path does.
-    KorvanProduct& Add(const std::string& templateName) {
+    Furniture::KorvanProduct& Add(const std::string& templateName) {
         const Engine::SceneObject* source = furniture.FindTemplate(templateName);
         EXPECT_NE(source, nullptr) << "no template " << templateName;
-        auto& product = *world.Instantiate(*source).GetComponent<KorvanProduct>();
-        product.sourceTemplate = source->GetComponent<KorvanProduct>();
+        auto& product = *world.Instantiate(*source).GetComponent<Furniture::KorvanProduct>();
+        product.sourceTemplate = source->GetComponent<Furniture::KorvanProduct>();
         return product;
     }
     // A surface product on the wall at `localPos` (its footprint's bottom centre, metres from
     // the wall's centre).
-    KorvanProduct& AddOnWall(const std::string& templateName, glm::vec2 localPos) {
-        KorvanProduct& product = Add(templateName);
+    Furniture::KorvanProduct& AddOnWall(const std::string& templateName, glm::vec2 localPos) {
+        Furniture::KorvanProduct& product = Add(templateName);
         StandardConfigurator::SurfaceCollider* footprint = product.surfaceCollider();
         footprint->SetSurface(wall);
         footprint->SetPosition(localPos);

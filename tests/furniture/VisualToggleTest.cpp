@@ -7,6 +7,8 @@
 #include "furniture/FurnitureScene.h"
 #include "furniture/VisualToggle.h"
 
+using namespace Furniture;
+
 using ::testing::ElementsAre;
 
 namespace {

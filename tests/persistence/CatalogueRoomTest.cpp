@@ -31,6 +31,11 @@
 #include "persistence/SerializedScene.h"
 #include "platform/render/Camera.h"
 
+using namespace Furniture;
+using namespace Persistence;
+using namespace Server;
+using namespace StandardConfigurator;
+
 namespace {
 
 using StandardConfigurator::Product;

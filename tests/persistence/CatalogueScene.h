@@ -48,65 +48,66 @@ class CatalogueScene : public ::testing::Test, public TestWorld {
 protected:
     explicit CatalogueScene(bool withRoom = false) {
         StandardConfigurator::RegisterCoreTypes();
-        RegisterResourceLookupTypes();
-        RegisterFurnitureTypes();
-        RegisterPricelistTypes();
-        RegisterUiLayerTypes();
+        StandardConfigurator::RegisterResourceLookupTypes();
+        Furniture::RegisterFurnitureTypes();
+        Pricing::RegisterPricelistTypes();
+        Ui::RegisterUiLayerTypes();
         loaded = assets.LoadFolder(KORVAN_CATALOGUE_DIR);
         if (withRoom) {
             StandardConfigurator::RegisterCameraTypes();
-            RegisterShellTypes();
+            Shell::RegisterShellTypes();
             roomLoaded = assets.LoadFolder(std::string(KORVAN_SOURCE_DIR) + "/assets/room");
             if (const Engine::SceneObject* room = assets.FindTemplate("room"))
                 world.Instantiate(*room);
         }
-        ResourceLookup::SetSources({&assets, &world});
+        StandardConfigurator::ResourceLookup::SetSources({&assets, &world});
         {
             LogCapture log;
-            ResourceLookup::Initialize();
+            StandardConfigurator::ResourceLookup::Initialize();
             lookupLog = log.Warnings();
         }
-        Kolli::ForgetAll();
+        Pricing::Kolli::ForgetAll();
         StandardConfigurator::RuntimeUndo::ClearHistory(true, true);
         dealer.data.emplace();
         dealer.Enable({});
     }
     ~CatalogueScene() override {
         StandardConfigurator::RuntimeUndo::ClearHistory(true, true);
-        Kolli::ForgetAll();
-        ResourceLookup::Reset();
-        DriverWarning::Reset();
-        KorvanProductOverview::SetFaderCountOffset(0);
-        KorvanProductOverview::SetDriverCountOffset(0);
+        Pricing::Kolli::ForgetAll();
+        StandardConfigurator::ResourceLookup::Reset();
+        Ui::DriverWarning::Reset();
+        Pricing::KorvanProductOverview::SetFaderCountOffset(0);
+        Pricing::KorvanProductOverview::SetDriverCountOffset(0);
     }
 
     // The furniture product of every template that has one.
-    [[nodiscard]] std::vector<KorvanProduct*> TemplateProducts() const {
-        std::vector<KorvanProduct*> found;
+    [[nodiscard]] std::vector<Furniture::KorvanProduct*> TemplateProducts() const {
+        std::vector<Furniture::KorvanProduct*> found;
         for (const std::string& name : assets.GetTemplateNames()) {
-            if (auto* product = assets.FindTemplate(name)->GetComponent<KorvanProduct>())
+            if (auto* product = assets.FindTemplate(name)->GetComponent<Furniture::KorvanProduct>())
                 found.push_back(product);
         }
         return found;
     }
 
-    KorvanProduct& Place(KorvanProduct& source) {
-        auto& product = *world.Instantiate(source.GetObject()).GetComponent<KorvanProduct>();
+    Furniture::KorvanProduct& Place(Furniture::KorvanProduct& source) {
+        auto& product =
+            *world.Instantiate(source.GetObject()).GetComponent<Furniture::KorvanProduct>();
         product.sourceTemplate = &source;
         return product;
     }
 
     // The template of a resource key; fails the test when there is none.
-    KorvanProduct& Template(const std::string& key) {
-        KorvanProduct* found = nullptr;
-        EXPECT_TRUE(ResourceLookup::TryGetReference(key, found)) << key;
+    Furniture::KorvanProduct& Template(const std::string& key) {
+        Furniture::KorvanProduct* found = nullptr;
+        EXPECT_TRUE(StandardConfigurator::ResourceLookup::TryGetReference(key, found)) << key;
         return *found;
     }
 
     // The point of `holder` numbered `id`, or none.
-    static KorvanSnapPoint* PointNumbered(KorvanProduct& holder, int id) {
+    static Furniture::KorvanSnapPoint* PointNumbered(Furniture::KorvanProduct& holder, int id) {
         for (const Engine::Ref<StandardConfigurator::SnapPoint>& each : holder.snapPoints()) {
-            auto* numbered = dynamic_cast<KorvanSnapPoint*>(each.Get());
+            auto* numbered = dynamic_cast<Furniture::KorvanSnapPoint*>(each.Get());
             if (numbered != nullptr && numbered->id == id)
                 return numbered;
         }
@@ -114,9 +115,10 @@ protected:
     }
 
     // Places `part` on the point of `holder` numbered `id`.
-    KorvanProduct& Attach(KorvanProduct& holder, int id, const std::string& part) {
-        KorvanProduct& added = Place(Template(part));
-        KorvanSnapPoint* point = PointNumbered(holder, id);
+    Furniture::KorvanProduct& Attach(Furniture::KorvanProduct& holder, int id,
+                                     const std::string& part) {
+        Furniture::KorvanProduct& added = Place(Template(part));
+        Furniture::KorvanSnapPoint* point = PointNumbered(holder, id);
         EXPECT_NE(point, nullptr) << holder.GetObject().name << " has no point " << id;
         EXPECT_TRUE(added.GetComponent<StandardConfigurator::DraggableSnap>()->SetPoint(point));
         return added;
@@ -124,16 +126,16 @@ protected:
 
     // "item number x count" of every order line, in order.
     [[nodiscard]] std::vector<std::string> OrderLines() {
-        KorvanProductOverview overview = KorvanProductOverview::OfScene(
+        Pricing::KorvanProductOverview overview = Pricing::KorvanProductOverview::OfScene(
             nullptr, &Template("korvan_led_driver"), &Template("korvan_fader"), nullptr);
         std::vector<std::string> lines;
-        for (const KorvanProductOverview::Line& line : overview.products)
+        for (const Pricing::KorvanProductOverview::Line& line : overview.products)
             lines.push_back(line->id + " x" + std::to_string(line->count));
         return lines;
     }
 
     Engine::AssetDatabase assets;
-    Dealer dealer;
+    Server::Dealer dealer;
     Engine::AssetLoadResult loaded;
     Engine::AssetLoadResult roomLoaded;
     std::vector<std::string> lookupLog;

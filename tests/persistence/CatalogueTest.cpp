@@ -20,6 +20,10 @@
 #include "furniture/ProductMaterialInfo.h"
 #include "persistence/CatalogueScene.h"
 
+using namespace Furniture;
+using namespace Pricing;
+using namespace StandardConfigurator;
+
 namespace {
 
 using Json = nlohmann::json;

@@ -12,6 +12,8 @@
 #include "server/ServerSession.h"
 #include "support/LogCapture.h"
 
+using namespace Persistence;
+
 namespace {
 
 using ::testing::ElementsAre;

@@ -8,6 +8,9 @@
 #include "persistence/SceneLoader.h"
 #include "platform/log/Log.h"
 
+using namespace Furniture;
+using namespace Persistence;
+
 namespace {
 
 // Documents of every shape reach the loader from servers and authored data; none may crash it.

@@ -27,16 +27,17 @@ public:
     static constexpr int kBoardSeries = 6;
 
     SceneDocumentScene() : FurnitureScene("persistence") {
-        RegisterSceneDocumentTypes();
+        Persistence::RegisterSceneDocumentTypes();
         dealer.data->series = {Series(kCabinetSeries, "SERIE_CABINETS", {"FLOOR_CABINET", "SHELF"}),
                                Series(kBoardSeries, "SERIE_BOARDS", {"WALL_BOARD"})};
     }
 
-    static DealerData::Series Series(int id, std::string key, std::vector<std::string> products) {
-        DealerData::Series series;
+    static Server::DealerData::Series Series(int id, std::string key,
+                                             std::vector<std::string> products) {
+        Server::DealerData::Series series;
         series.serieID = id;
         series.key = std::move(key);
-        DealerData::Category category;
+        Server::DealerData::Category category;
         category.key = "CATEGORY";
         for (std::string& each : products)
             category.products.push_back({std::move(each), {}});
@@ -47,8 +48,8 @@ public:
     Engine::SceneObject& Room() { return world.Instantiate(*assets.FindTemplate("scene_room")); }
 
     // A product of a sliding template on the first surface of the room that accepts it.
-    KorvanProduct& PlaceOnRoom(const std::string& templateName, glm::vec2 position) {
-        KorvanProduct& product = Place(templateName);
+    Furniture::KorvanProduct& PlaceOnRoom(const std::string& templateName, glm::vec2 position) {
+        Furniture::KorvanProduct& product = Place(templateName);
         auto* footprint = product.surfaceCollider();
         for (auto* surface : world.FindAll<StandardConfigurator::Surface>()) {
             if (footprint->Accepts(surface->surfaceType.Get())) {
@@ -59,21 +60,23 @@ public:
         footprint->SetPosition(position);
         return product;
     }
-    static StandardConfigurator::SnapPoint& Point(KorvanProduct& cabinet, const std::string& name) {
+    static StandardConfigurator::SnapPoint& Point(Furniture::KorvanProduct& cabinet,
+                                                  const std::string& name) {
         return *cabinet.GetObject().Find(name)->GetComponent<StandardConfigurator::SnapPoint>();
     }
     // A new shelf of this folder on the cabinet's point of that name.
-    KorvanProduct& AttachShelf(KorvanProduct& cabinet, const std::string& pointName) {
-        KorvanProduct& shelf = Place("scene_shelf");
+    Furniture::KorvanProduct& AttachShelf(Furniture::KorvanProduct& cabinet,
+                                          const std::string& pointName) {
+        Furniture::KorvanProduct& shelf = Place("scene_shelf");
         EXPECT_TRUE(shelf.GetComponent<StandardConfigurator::DraggableSnap>()->SetPoint(
             &Point(cabinet, pointName)));
         return shelf;
     }
     // The products of the scene that are saved: active, with a key.
-    [[nodiscard]] static std::vector<KorvanProduct*> LiveProducts() {
-        std::vector<KorvanProduct*> live;
+    [[nodiscard]] static std::vector<Furniture::KorvanProduct*> LiveProducts() {
+        std::vector<Furniture::KorvanProduct*> live;
         for (StandardConfigurator::Product* product : StandardConfigurator::Product::all) {
-            auto* furniture = dynamic_cast<KorvanProduct*>(product);
+            auto* furniture = dynamic_cast<Furniture::KorvanProduct*>(product);
             if (furniture != nullptr && furniture->GetKey() != "ignore" &&
                 furniture->GetObject().IsActiveInHierarchy() &&
                 !furniture->GetObject().IsDestroyRequested())

@@ -14,6 +14,10 @@
 #include "server/Extensions.h"
 #include "server/RequestEnvelope.h"
 
+using namespace Furniture;
+using namespace Persistence;
+using namespace Server;
+
 namespace {
 
 using Ostrum::ServerUtilities::Extensions;

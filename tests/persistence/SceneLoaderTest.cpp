@@ -13,6 +13,10 @@
 #include "support/LogCapture.h"
 #include "undo/SpawnCommand.h"
 
+using namespace Furniture;
+using namespace Persistence;
+using namespace Server;
+
 namespace {
 
 using ::testing::ElementsAre;

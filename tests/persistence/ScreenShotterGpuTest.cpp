@@ -16,6 +16,8 @@
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/scene/World.h"
 
+using namespace Persistence;
+
 namespace {
 
 using Engine::Camera;

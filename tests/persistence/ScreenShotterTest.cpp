@@ -15,6 +15,8 @@
 #include "platform/scene/World.h"
 #include "support/LogCapture.h"
 
+using namespace Persistence;
+
 namespace {
 
 using Engine::Camera;

@@ -11,6 +11,9 @@
 #include "support/LogCapture.h"
 #include "undo/SpawnCommand.h"
 
+using namespace Furniture;
+using namespace Persistence;
+
 namespace {
 
 using StandardConfigurator::DraggableSnap;

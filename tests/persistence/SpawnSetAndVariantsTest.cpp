@@ -15,6 +15,10 @@
 #include "support/LogCapture.h"
 #include "undo/RuntimeUndo.h"
 
+using namespace Furniture;
+using namespace Persistence;
+using namespace Pricing;
+
 namespace {
 
 using ::testing::Contains;

@@ -7,6 +7,9 @@
 #include "pricing/VarenrScene.h"
 #include "support/LogCapture.h"
 
+using namespace Pricing;
+using namespace StandardConfigurator;
+
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 

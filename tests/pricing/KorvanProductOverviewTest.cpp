@@ -14,6 +14,10 @@
 #include "server/Extensions.h"
 #include "support/LogCapture.h"
 
+using namespace Furniture;
+using namespace Pricing;
+using namespace StandardConfigurator;
+
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 

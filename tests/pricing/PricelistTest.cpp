@@ -7,6 +7,8 @@
 #include "server/Extensions.h"
 #include "support/LogCapture.h"
 
+using namespace Pricing;
+
 namespace {
 
 using ::testing::ElementsAre;

@@ -15,30 +15,30 @@ namespace Testing {
 class VarenrScene : public FurnitureScene {
 public:
     VarenrScene() {
-        RegisterPricelistTypes();
+        Pricing::RegisterPricelistTypes();
         const Engine::AssetLoadResult loaded = assets.LoadSources({{"pricing.json", kAssets},
                                                                    {"rack.json", kRack},
                                                                    {"shelf.json", kShelf},
                                                                    {"board.json", kBoard},
                                                                    {"glass.json", kGlass}});
         EXPECT_TRUE(loaded) << loaded.ToString();
-        ResourceLookup::Initialize();
-        Kolli::ForgetAll();
+        StandardConfigurator::ResourceLookup::Initialize();
+        Pricing::Kolli::ForgetAll();
     }
-    ~VarenrScene() { Kolli::ForgetAll(); }
+    ~VarenrScene() { Pricing::Kolli::ForgetAll(); }
 
     // A new product of `templateName` on the rack's point "p1", "p2" or "p3".
-    KorvanProduct& PlaceOn(KorvanProduct& rack, const std::string& pointName,
-                           const std::string& templateName) {
-        KorvanProduct& part = Place(templateName);
+    Furniture::KorvanProduct& PlaceOn(Furniture::KorvanProduct& rack, const std::string& pointName,
+                                      const std::string& templateName) {
+        Furniture::KorvanProduct& part = Place(templateName);
         auto* point =
             rack.GetObject().Find(pointName)->GetComponent<StandardConfigurator::SnapPoint>();
         EXPECT_TRUE(part.GetComponent<StandardConfigurator::DraggableSnap>()->SetPoint(point));
         return part;
     }
     // A bare product without rules, for rules added by the test.
-    KorvanProduct& Bare(const std::string& name = "Bare") {
-        return world.CreateObject(name).AddComponent<KorvanProduct>();
+    Furniture::KorvanProduct& Bare(const std::string& name = "Bare") {
+        return world.CreateObject(name).AddComponent<Furniture::KorvanProduct>();
     }
 
     static constexpr const char* kPoint =

@@ -18,6 +18,9 @@
 #include "pricing/VarenrStandard.h"
 #include "support/LogCapture.h"
 
+using namespace Furniture;
+using namespace Pricing;
+
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 

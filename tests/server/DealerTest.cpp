@@ -12,6 +12,8 @@
 #include "server/Dealer.h"
 #include "support/LogCapture.h"
 
+using namespace Server;
+
 namespace {
 
 using Engine::HttpTransfer;

@@ -4,6 +4,8 @@
 #include "server/LogoResources.h"
 #include "support/LogCapture.h"
 
+using namespace Server;
+
 namespace {
 
 using ::testing::ElementsAre;

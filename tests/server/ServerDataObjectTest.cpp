@@ -9,6 +9,8 @@
 #include "server/Languages.h"
 #include "support/LogCapture.h"
 
+using namespace Server;
+
 namespace {
 
 using ::testing::ElementsAre;

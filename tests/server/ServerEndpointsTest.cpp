@@ -23,6 +23,11 @@
 #include "support/LogCapture.h"
 #include "ui/Countries.h"
 
+using namespace Dvar;
+using namespace Pricing;
+using namespace Server;
+using namespace Ui;
+
 namespace {
 
 using Ostrum::ServerUtilities::Extensions;

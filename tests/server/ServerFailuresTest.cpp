@@ -17,6 +17,10 @@
 #include "support/LogCapture.h"
 #include "ui/Countries.h"
 
+using namespace Pricing;
+using namespace Server;
+using namespace Ui;
+
 namespace {
 
 using ::testing::ElementsAre;

@@ -6,6 +6,8 @@
 #include "platform/reflect/Asset.h"
 #include "platform/scene/Component.h"
 
+using namespace Shell;
+
 namespace {
 
 using ::testing::ElementsAre;

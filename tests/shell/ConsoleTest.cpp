@@ -8,6 +8,8 @@
 #include "platform/log/Log.h"
 #include "platform/scene/World.h"
 
+using namespace Shell;
+
 namespace {
 
 using ::testing::ElementsAre;

@@ -10,6 +10,8 @@
 #include "platform/scene/World.h"
 #include "shell/GameEventListener.h"
 
+using namespace Shell;
+
 namespace {
 
 using ::testing::ElementsAre;

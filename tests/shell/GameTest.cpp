@@ -16,6 +16,8 @@
 #include "undo/Command.h"
 #include "undo/RuntimeUndo.h"
 
+using namespace Shell;
+
 namespace {
 
 using Engine::Key;

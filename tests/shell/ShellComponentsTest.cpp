@@ -19,6 +19,8 @@
 #include "shell/ShellTypes.h"
 #include "support/LogCapture.h"
 
+using namespace Shell;
+
 namespace {
 
 using ::testing::ElementsAre;

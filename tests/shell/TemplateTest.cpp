@@ -6,6 +6,8 @@
 #include "platform/scene/World.h"
 #include "support/LogCapture.h"
 
+using namespace Shell;
+
 namespace {
 
 using ::testing::ElementsAre;

@@ -8,6 +8,8 @@
 
 #include "platform/reflect/Asset.h"
 
+using namespace Shell;
+
 namespace {
 
 class TupleAsset : public Engine::Asset {

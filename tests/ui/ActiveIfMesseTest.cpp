@@ -6,6 +6,9 @@
 #include "support/UiScene.h"
 #include "ui/UiLayerTypes.h"
 
+using namespace Server;
+using namespace Ui;
+
 namespace {
 
 class ActiveIfMesseTest : public ::testing::Test, public Testing::UiScene {

@@ -14,6 +14,11 @@
 #include "ui/Countries.h"
 #include "ui/UiLayerTypes.h"
 
+using namespace Dvar;
+using namespace Pricing;
+using namespace Server;
+using namespace Ui;
+
 namespace {
 
 // The start-up screen's data as a project authors it: the data objects, their references and

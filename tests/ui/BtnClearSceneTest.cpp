@@ -15,6 +15,8 @@
 #include "undo/ActionCommand.h"
 #include "undo/RuntimeUndo.h"
 
+using namespace Ui;
+
 namespace {
 
 using StandardConfigurator::Product;

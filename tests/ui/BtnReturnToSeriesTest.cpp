@@ -9,6 +9,8 @@
 #include "ui/UiLayerTypes.h"
 #include "ui/WindowBase.h"
 
+using namespace Ui;
+
 namespace {
 
 class BtnReturnToSeriesTest : public ::testing::Test, public Testing::UiScene {

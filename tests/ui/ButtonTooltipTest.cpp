@@ -6,6 +6,8 @@
 #include "support/UiScene.h"
 #include "ui/UiLayerTypes.h"
 
+using namespace Ui;
+
 namespace {
 
 constexpr glm::vec2 kButton{100, 600};

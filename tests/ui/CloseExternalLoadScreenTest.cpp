@@ -8,6 +8,8 @@
 #include "platform/host/HostPageService.h"
 #include "platform/host/ScriptedHostPage.h"
 
+using namespace Ui;
+
 namespace {
 
 using Kind = RuntimePlatform::Kind;

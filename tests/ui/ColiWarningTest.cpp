@@ -11,6 +11,9 @@
 #include "ui/GenericPopup.h"
 #include "ui/UiLayerTypes.h"
 
+using namespace Furniture;
+using namespace Ui;
+
 namespace {
 
 class ColiWarningTest : public ::testing::Test, public Testing::UiScene {

@@ -12,6 +12,9 @@
 #include "ui/GenericPopup.h"
 #include "ui/UiLayerTypes.h"
 
+using namespace Dvar;
+using namespace Ui;
+
 namespace {
 
 class DriverWarningTest : public ::testing::Test, public Testing::UiScene {

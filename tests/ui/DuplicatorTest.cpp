@@ -18,6 +18,10 @@
 #include "ui/ProductInspector.h"
 #include "undo/RuntimeUndo.h"
 
+using namespace Furniture;
+using namespace StandardConfigurator;
+using namespace Ui;
+
 namespace {
 
 using StandardConfigurator::DraggableSnap;

@@ -24,6 +24,8 @@
 #include "ui/UiLayerTypes.h"
 #include "ui/UnmeasuredListMarker.h"
 
+using namespace Ui;
+
 namespace {
 
 using ::testing::ElementsAre;

@@ -15,6 +15,9 @@
 #include "support/UiScene.h"
 #include "ui/UiLayerTypes.h"
 
+using namespace Dvar;
+using namespace Ui;
+
 namespace {
 
 using ::testing::ElementsAre;

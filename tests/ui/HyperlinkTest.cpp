@@ -14,6 +14,9 @@
 #include "support/UiScene.h"
 #include "ui/UiLayerTypes.h"
 
+using namespace Dvar;
+using namespace Ui;
+
 namespace {
 
 using Engine::HostPageCall;

@@ -19,6 +19,9 @@
 #include "undo/ActionCommand.h"
 #include "undo/RuntimeUndo.h"
 
+using namespace Server;
+using namespace Ui;
+
 namespace {
 
 using StandardConfigurator::RuntimeUndo;

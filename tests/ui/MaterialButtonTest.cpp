@@ -11,6 +11,8 @@
 #include "support/UiScene.h"
 #include "ui/UiLayerTypes.h"
 
+using namespace Ui;
+
 namespace {
 
 using ::testing::ElementsAre;

@@ -5,6 +5,8 @@
 #include "support/UiScene.h"
 #include "ui/UiLayerTypes.h"
 
+using namespace Ui;
+
 namespace {
 
 class MesseTablePlateTargetTest : public ::testing::Test, public Testing::UiScene {

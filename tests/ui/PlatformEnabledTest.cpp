@@ -4,6 +4,8 @@
 
 #include "RuntimePlatformScene.h"
 
+using namespace Ui;
+
 namespace {
 
 using Kind = RuntimePlatform::Kind;

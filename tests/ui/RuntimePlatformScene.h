@@ -12,13 +12,13 @@ namespace Testing {
 
 class RuntimePlatformScene : public ::testing::Test, public UiScene {
 protected:
-    RuntimePlatformScene() : UiScene("ui_layer/screens", &RegisterUiLayerTypes) {}
-    ~RuntimePlatformScene() override { RuntimePlatform::Reset(); }
+    RuntimePlatformScene() : UiScene("ui_layer/screens", &Ui::RegisterUiLayerTypes) {}
+    ~RuntimePlatformScene() override { Ui::RuntimePlatform::Reset(); }
 
-    void OpenOn(RuntimePlatform::Kind kind) {
+    void OpenOn(Ui::RuntimePlatform::Kind kind) {
         if (root != nullptr)
             world.DestroyImmediate(*root);
-        RuntimePlatform::Set(kind);
+        Ui::RuntimePlatform::Set(kind);
         Open("controls");
     }
 

@@ -5,6 +5,8 @@
 #include "support/UiScene.h"
 #include "ui/UiLayerTypes.h"
 
+using namespace Ui;
+
 namespace {
 
 constexpr glm::vec2 kToggleButton{100, 400};

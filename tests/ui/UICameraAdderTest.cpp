@@ -6,6 +6,8 @@
 #include "support/UiScene.h"
 #include "ui/UiLayerTypes.h"
 
+using namespace Ui;
+
 namespace {
 
 class UICameraAdderTest : public ::testing::Test, public Testing::UiScene {

@@ -8,6 +8,8 @@
 #include "support/UiScene.h"
 #include "ui/UiLayerTypes.h"
 
+using namespace Ui;
+
 namespace {
 
 using Engine::ScrollView;
