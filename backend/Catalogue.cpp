@@ -53,11 +53,11 @@ const Country* Catalogue::FindCountry(int id) const {
     return FindFirst(countries, [id](const Country& c) { return c.id == id; });
 }
 
-const Dealer* Catalogue::FindDealer(std::string_view identity) const {
+const DealerEntry* Catalogue::FindDealer(std::string_view identity) const {
     if (identity.empty()) {
         return DefaultDealer();
     }
-    return FindFirst(dealers, [identity](const Dealer& dealer) {
+    return FindFirst(dealers, [identity](const DealerEntry& dealer) {
         for (const std::string& known : dealer.identities) {
             if (Engine::EqualsIgnoringCase(known, identity)) {
                 return true;
@@ -67,8 +67,8 @@ const Dealer* Catalogue::FindDealer(std::string_view identity) const {
     });
 }
 
-const Dealer* Catalogue::DefaultDealer() const {
-    return FindFirst(dealers, [](const Dealer& d) { return d.isDefault; });
+const DealerEntry* Catalogue::DefaultDealer() const {
+    return FindFirst(dealers, [](const DealerEntry& d) { return d.isDefault; });
 }
 
 const PriceList* Catalogue::FindPriceList(int countryID) const {

@@ -80,7 +80,9 @@ struct Range {
     [[nodiscard]] const Finish* FindFinish(std::string_view id) const;
 };
 
-struct Dealer {
+// A dealer as the server keeps it in its catalogue (the client's downloaded record is
+// Server::Dealer).
+struct DealerEntry {
     // Who asks for this dealer: e-mail addresses or dealer ids, compared without letter case.
     std::vector<std::string> identities;
     bool isDefault = false;
@@ -155,7 +157,7 @@ struct RetailerTable {
 struct Catalogue {
     std::vector<Language> languages;
     std::vector<Country> countries;
-    std::vector<Dealer> dealers;
+    std::vector<DealerEntry> dealers;
     std::string mailSender;
     Range range;
     std::vector<PriceList> priceLists;
@@ -167,8 +169,8 @@ struct Catalogue {
     [[nodiscard]] const Language* FindLanguage(int id) const;
     [[nodiscard]] const Country* FindCountry(int id) const;
     // The empty identity means the default dealer.
-    [[nodiscard]] const Dealer* FindDealer(std::string_view identity) const;
-    [[nodiscard]] const Dealer* DefaultDealer() const;
+    [[nodiscard]] const DealerEntry* FindDealer(std::string_view identity) const;
+    [[nodiscard]] const DealerEntry* DefaultDealer() const;
     [[nodiscard]] const PriceList* FindPriceList(int countryID) const;
     [[nodiscard]] const std::vector<DynamicVariable>* FindTexts(int languageID) const;
     [[nodiscard]] const GalleryScene* FindGalleryScene(std::string_view sceneID) const;

@@ -49,7 +49,7 @@ Json SeriesJson(const Series& series, const Range& range) {
         {"serieID", series.serieID}, {"key", series.key}, {"categories", std::move(categories)}};
 }
 
-Json DealerJson(const Dealer& dealer, const ServerContext& context) {
+Json DealerJson(const DealerEntry& dealer, const ServerContext& context) {
     Json series = Json::array();
     for (const int id : dealer.series) {
         if (const Series* found = context.catalogue.range.FindSeries(id)) {
@@ -106,7 +106,7 @@ Reply CatalogueEndpoints::GetDealer(const FormFields& form, ServerContext& conte
         return *failure;
     }
     const std::string_view identity = detail::Field(form, "dealerEmail");
-    const Dealer* dealer = context.catalogue.FindDealer(identity);
+    const DealerEntry* dealer = context.catalogue.FindDealer(identity);
     if (dealer == nullptr) {
         return UnknownDealer(identity);
     }
@@ -118,7 +118,7 @@ Reply CatalogueEndpoints::GetSceneGallery(const FormFields& form, ServerContext&
         return *failure;
     }
     const std::string_view identity = detail::Field(form, "dealer");
-    const Dealer* dealer = context.catalogue.FindDealer(identity);
+    const DealerEntry* dealer = context.catalogue.FindDealer(identity);
     if (dealer == nullptr) {
         return UnknownDealer(identity);
     }

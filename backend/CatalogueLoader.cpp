@@ -143,7 +143,7 @@ void LoadCountries(LoadContext& context) {
 
 namespace {
 
-void ReadDealerTexts(ObjectReader& reader, Dealer& dealer, const LoadContext& context) {
+void ReadDealerTexts(ObjectReader& reader, DealerEntry& dealer, const LoadContext& context) {
     dealer.name = reader.String("name");
     dealer.countryID = reader.OptionalInt("countryID", 0);
     dealer.emailPre = reader.OptionalString("emailPre");
@@ -162,7 +162,7 @@ void ReadDealerTexts(ObjectReader& reader, Dealer& dealer, const LoadContext& co
     dealer.replyTo = reader.OptionalString("replyTo");
 }
 
-void CheckDealerRange(ObjectReader& reader, const Dealer& dealer, const Range& range) {
+void CheckDealerRange(ObjectReader& reader, const DealerEntry& dealer, const Range& range) {
     for (std::size_t i = 0; i < dealer.series.size(); ++i) {
         if (range.FindSeries(dealer.series[i]) == nullptr) {
             reader.Errors().Add(reader.File(), ElementPath(reader.PathOf("series"), i),
@@ -197,7 +197,7 @@ void LoadDealers(LoadContext& context) {
     std::set<std::string> identities;
     for (std::size_t i = 0; list != nullptr && i < list->size(); ++i) {
         ObjectReader reader((*list)[i], "dealers.json", ElementPath("dealers", i), context.errors);
-        Dealer dealer;
+        DealerEntry dealer;
         dealer.identities = reader.OptionalStrings("identities");
         dealer.isDefault = reader.OptionalBool("default", false);
         ReadDealerTexts(reader, dealer, context);

@@ -45,7 +45,7 @@ struct SaveRequest {
     int languageID = 0;
     int seriesID = 0;
     std::string dealerID;
-    const Dealer* dealer = nullptr;
+    const DealerEntry* dealer = nullptr;
 };
 
 std::optional<Reply> CheckSaveFields(const FormFields& form, const ServerContext& context) {

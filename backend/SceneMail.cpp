@@ -55,7 +55,7 @@ std::string SceneMail::EscapeHtml(std::string_view text) {
     return escaped;
 }
 
-MailMessage SceneMail::Compose(const SceneMailInput& input, const Dealer& dealer,
+MailMessage SceneMail::Compose(const SceneMailInput& input, const DealerEntry& dealer,
                                const Catalogue& catalogue) {
     const int languageID = TextLanguage(input.languageID, catalogue);
     MailMessage message;

@@ -24,7 +24,7 @@ class SceneMail {
 public:
     // Wording comes from the dynamic texts (EMAIL_SUBJECT, EMAIL_SCENE_ID) of the customer's
     // language, else of the first language.
-    [[nodiscard]] static MailMessage Compose(const SceneMailInput& input, const Dealer& dealer,
+    [[nodiscard]] static MailMessage Compose(const SceneMailInput& input, const DealerEntry& dealer,
                                              const Catalogue& catalogue);
     // The outbox file's name without ".eml": sortable by time, unique by scene.
     [[nodiscard]] static std::string FileStem(const SceneMailInput& input);
