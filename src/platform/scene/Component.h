@@ -1,6 +1,6 @@
 #pragma once
 // A behaviour or piece of data attached to one scene object. The world calls its hooks in the
-// documented order (DESIGN.md, "Scene objects and components"); each hook is a no-op by default.
+// documented order (docs/ARCHITECTURE.md, "Frames and hooks"); each hook is a no-op by default.
 
 #include "platform/reflect/Object.h"
 #include "platform/reflect/TypeInfo.h"
