@@ -7,9 +7,17 @@
 #include "platform/reflect/Asset.h"
 #include "platform/reflect/FieldVisitor.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "platform/scene/ProcessState.h"
 #include "platform/scene/World.h"
 
 namespace StandardConfigurator {
+
+namespace {
+
+// Back to the start of a run: the cache and sources.
+const bool processStateRegistered = Engine::ProcessState::Register(&ResourceLookup::Reset);
+
+}  // namespace
 
 std::optional<ResourceLookup::Cache> ResourceLookup::cache;
 ResourceLookup::Sources ResourceLookup::sources;

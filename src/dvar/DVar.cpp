@@ -2,8 +2,17 @@
 
 #include "dvar/DVarContainer.h"
 #include "platform/log/Log.h"
+#include "platform/scene/ProcessState.h"
 
 namespace Dvar {
+
+namespace {
+
+// Back to the start of a run: the store a test registered.
+const bool processStateRegistered =
+    Engine::ProcessState::Register([] { DVar::SetContainer(nullptr); });
+
+}  // namespace
 
 Engine::Ref<DVarContainer> DVar::container;
 Engine::Event<> DVar::onDataLoaded;

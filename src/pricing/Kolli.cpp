@@ -5,10 +5,18 @@
 #include "core/ResourceLookup.h"
 #include "platform/log/Log.h"
 #include "platform/reflect/FieldVisitor.h"
+#include "platform/scene/ProcessState.h"
 
 using namespace StandardConfigurator;
 
 namespace Pricing {
+
+namespace {
+
+// Back to the start of a run: the rule cache.
+const bool processStateRegistered = Engine::ProcessState::Register(&Kolli::ForgetAll);
+
+}  // namespace
 
 std::vector<Engine::Ref<Kolli>> Kolli::cache;
 bool Kolli::cacheFilled = false;

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/log/Log.h"
+#include "platform/scene/ProcessState.h"
 #include "platform/scene/SceneObject.h"
 #include "pricing/DriverWarningMarker.h"
 #include "pricing/Kolli.h"
@@ -12,6 +13,17 @@
 using namespace Furniture;
 
 namespace Pricing {
+
+namespace {
+
+// Back to the start of a run: the user's driver, fader and doorstop counts.
+const bool processStateRegistered = Engine::ProcessState::Register([] {
+    KorvanProductOverview::SetDriverCountOffset(0);
+    KorvanProductOverview::SetFaderCountOffset(0);
+    KorvanProductOverview::SetDoorstopCountOffset(0);
+});
+
+}  // namespace
 
 int KorvanProductOverview::driverCount = 0;
 int KorvanProductOverview::faderCount = 0;

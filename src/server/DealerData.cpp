@@ -3,9 +3,18 @@
 #include <utility>
 
 #include "platform/log/Log.h"
+#include "platform/scene/ProcessState.h"
 #include "server/ImageDownloader.h"
 
 namespace Server {
+
+namespace {
+
+// Back to the start of a run: no series chosen.
+const bool processStateRegistered =
+    Engine::ProcessState::Register([] { DealerData::Series::SetCurrent(nullptr); });
+
+}  // namespace
 
 Engine::Event<> DealerData::Series::onChanged;
 

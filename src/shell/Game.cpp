@@ -3,11 +3,19 @@
 #include "platform/host/HostPageService.h"
 #include "platform/input/Input.h"
 #include "platform/reflect/FieldVisitor.h"
+#include "platform/scene/ProcessState.h"
 #include "server/ServerSession.h"
 #include "shell/GameEvent.h"
 #include "undo/RuntimeUndo.h"
 
 namespace Shell {
+
+namespace {
+
+// Back to the start of a run: the test-deployment flag.
+const bool processStateRegistered = Engine::ProcessState::Register([] { Game::IsTest = false; });
+
+}  // namespace
 
 bool Game::IsTest = false;
 

@@ -2,12 +2,20 @@
 
 #include "dvar/DVarString.h"
 #include "furniture/KorvanProduct.h"
+#include "platform/scene/ProcessState.h"
 #include "ui/OneTimeWarning.h"
 
 using namespace Dvar;
 using namespace Furniture;
 
 namespace Ui {
+
+namespace {
+
+// Back to the start of a run: the once-per-run flag.
+const bool processStateRegistered = Engine::ProcessState::Register(&ColiWarning::Reset);
+
+}  // namespace
 
 bool ColiWarning::warned = false;
 

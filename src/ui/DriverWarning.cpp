@@ -1,11 +1,19 @@
 #include "ui/DriverWarning.h"
 
 #include "dvar/DVarString.h"
+#include "platform/scene/ProcessState.h"
 #include "ui/OneTimeWarning.h"
 
 using namespace Dvar;
 
 namespace Ui {
+
+namespace {
+
+// Back to the start of a run: the once-per-run flag.
+const bool processStateRegistered = Engine::ProcessState::Register(&DriverWarning::Reset);
+
+}  // namespace
 
 bool DriverWarning::warned = false;
 

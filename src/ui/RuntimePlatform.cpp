@@ -1,10 +1,19 @@
 #include "ui/RuntimePlatform.h"
 
+#include "platform/scene/ProcessState.h"
+
 #if defined(__APPLE__)
 #include <TargetConditionals.h>
 #endif
 
 namespace Ui {
+
+namespace {
+
+// Back to the start of a run: the platform a test set.
+const bool processStateRegistered = Engine::ProcessState::Register(&RuntimePlatform::Reset);
+
+}  // namespace
 
 RuntimePlatform::Kind RuntimePlatform::current = RuntimePlatform::Built();
 

@@ -1,8 +1,17 @@
 #include "undo/RuntimeUndo.h"
 
 #include "platform/log/Log.h"
+#include "platform/scene/ProcessState.h"
 
 namespace StandardConfigurator {
+
+namespace {
+
+// Back to the start of a run: the undo history.
+const bool processStateRegistered =
+    Engine::ProcessState::Register([] { RuntimeUndo::ClearHistory(true, true); });
+
+}  // namespace
 
 std::vector<std::shared_ptr<Command>> RuntimeUndo::undoHistory;
 std::vector<std::shared_ptr<Command>> RuntimeUndo::redoHistory;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -41,8 +42,9 @@ std::string ReadFile(const fs::path& path) {
 class RobotRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The process id keeps two checkouts that run the suite at once out of each other's way.
         folder = fs::temp_directory_path() /
-                 ("korvan-e2e-" +
+                 ("korvan-e2e-" + std::to_string(getpid()) + "-" +
                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         fs::create_directories(folder);

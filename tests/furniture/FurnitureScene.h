@@ -34,13 +34,6 @@ public:
         StandardConfigurator::ResourceLookup::Initialize();
         dealer.data.emplace();
         dealer.Enable({});
-        Server::DealerData::Series::SetCurrent(nullptr);
-        StandardConfigurator::RuntimeUndo::ClearHistory(true, true);
-    }
-    ~FurnitureScene() {
-        StandardConfigurator::RuntimeUndo::ClearHistory(true, true);
-        Server::DealerData::Series::SetCurrent(nullptr);
-        StandardConfigurator::ResourceLookup::Reset();
     }
 
     void ExcludeFinishes(std::vector<std::string> nameKeys) {

@@ -66,18 +66,8 @@ protected:
             StandardConfigurator::ResourceLookup::Initialize();
             lookupLog = log.Warnings();
         }
-        Pricing::Kolli::ForgetAll();
-        StandardConfigurator::RuntimeUndo::ClearHistory(true, true);
         dealer.data.emplace();
         dealer.Enable({});
-    }
-    ~CatalogueScene() override {
-        StandardConfigurator::RuntimeUndo::ClearHistory(true, true);
-        Pricing::Kolli::ForgetAll();
-        StandardConfigurator::ResourceLookup::Reset();
-        Ui::DriverWarning::Reset();
-        Pricing::KorvanProductOverview::SetFaderCountOffset(0);
-        Pricing::KorvanProductOverview::SetDriverCountOffset(0);
     }
 
     // The furniture product of every template that has one.

@@ -28,10 +28,6 @@ protected:
     SpawnSetAndVariantsTest() {
         world.CreateObject("Input").AddComponent<StandardConfigurator::ClickManager>();
     }
-    ~SpawnSetAndVariantsTest() override {
-        KorvanProductOverview::SetFaderCountOffset(0);
-        KorvanProductOverview::SetDriverCountOffset(0);
-    }
 
     [[nodiscard]] static std::vector<KorvanProduct*> ShelvesOn(KorvanProduct& cabinet) {
         std::vector<KorvanProduct*> shelves;

@@ -40,9 +40,7 @@ public:
             &world.CreateObject("ClickManager").AddComponent<StandardConfigurator::ClickManager>();
         input.SetDpi(100);
         input.SetScreenSize(kScreenWidth, kScreenHeight);
-        StandardConfigurator::RuntimeUndo::ClearHistory(true, true);
     }
-    ~CoreScene() { StandardConfigurator::RuntimeUndo::ClearHistory(true, true); }
 
     [[nodiscard]] const Engine::SceneObject& Template(const std::string& name) const {
         const Engine::SceneObject* found = assets.FindTemplate(name);

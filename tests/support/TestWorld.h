@@ -1,9 +1,11 @@
 #pragma once
 // A small world for tests: scripted input and settable UI answers are installed, and frames are
-// stepped by hand with a fixed delta.
+// stepped by hand with a fixed delta. The process-wide state starts afresh with each world and is
+// reset again after it is gone, so no test sees what another left behind.
 
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/scene/ProcessState.h"
 #include "platform/scene/World.h"
 #include "platform/tasks/WorldTasks.h"
 #include "platform/ui/UiQueryService.h"
@@ -34,7 +36,14 @@ public:
     [[nodiscard]] const Engine::InputState& State() { return Engine::Input::StateOf(world); }
     [[nodiscard]] Engine::TaskScheduler& Tasks() { return Engine::WorldTasks::Of(world); }
 
-    // Declared first so it outlives nothing that points into it.
+    // First, so it resets before anything of the world is built and after all of it is gone.
+    struct ProcessStateReset {
+        ProcessStateReset() { Engine::ProcessState::ResetAll(); }
+        ~ProcessStateReset() { Engine::ProcessState::ResetAll(); }
+        ProcessStateReset(const ProcessStateReset&) = delete;
+        ProcessStateReset& operator=(const ProcessStateReset&) = delete;
+    } processStateReset;
+    // Declared before the world so it outlives nothing that points into it.
     Engine::ScriptedInput input;
     PlainUiQueries ui;
     Engine::World world;

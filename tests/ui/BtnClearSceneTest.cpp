@@ -29,7 +29,6 @@ protected:
     BtnClearSceneTest() : UiScene("ui_layer/screens", &RegisterUiLayerTypes) {}
 
     void SetUp() override {
-        RuntimeUndo::ClearHistory(true, true);
         button = &world.CreateObject("clear").AddComponent<BtnClearScene>();
         button->popupTitle = {"CLEAR_TITLE", "Clear the room"};
         button->popupText = {"CLEAR_TEXT", "Every product will be removed"};
@@ -41,7 +40,6 @@ protected:
         Frame();
         log.Clear();
     }
-    void TearDown() override { RuntimeUndo::ClearHistory(true, true); }
 
     [[nodiscard]] std::string Text(const std::string& path) {
         return Get<Engine::Label>("popup/panel/" + path).GetText();

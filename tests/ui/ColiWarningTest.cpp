@@ -20,15 +20,7 @@ class ColiWarningTest : public ::testing::Test, public Testing::UiScene {
 protected:
     ColiWarningTest() : UiScene("ui_layer/screens", &RegisterUiLayerTypes) {}
 
-    void SetUp() override {
-        ColiWarning::Reset();
-        DriverWarning::Reset();
-        Open("popup");
-    }
-    void TearDown() override {
-        ColiWarning::Reset();
-        DriverWarning::Reset();
-    }
+    void SetUp() override { Open("popup"); }
 
     // A product sold only in packs, just dropped into the room.
     void PlacePackOnlyProduct() {

@@ -21,11 +21,7 @@ class DriverWarningTest : public ::testing::Test, public Testing::UiScene {
 protected:
     DriverWarningTest() : UiScene("ui_layer/screens", &RegisterUiLayerTypes) {}
 
-    void SetUp() override {
-        DriverWarning::Reset();
-        Open("popup");
-    }
-    void TearDown() override { DriverWarning::Reset(); }
+    void SetUp() override { Open("popup"); }
 
     // A lit product just dropped into the room.
     void PlaceLitProduct(const std::string& name) {

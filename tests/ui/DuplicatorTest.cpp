@@ -50,7 +50,6 @@ protected:
         object.SetActive(true);
         Frame();
     }
-    ~DuplicatorTest() override { ResourceLookup::Reset(); }
 
     // A cabinet hung on the wall with its bottom `lift` above the wall's lower edge.
     KorvanProduct& Cabinet(float x, float lift = 0.5f) {

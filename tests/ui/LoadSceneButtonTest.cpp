@@ -34,7 +34,6 @@ protected:
     LoadSceneButtonTest() : UiScene("ui_layer/screens", &RegisterUiLayerTypes) {}
 
     void SetUp() override {
-        DealerData::Series::SetCurrent(nullptr);
         Engine::WorldHttp::Of(world).Install(&client);
         dealer.data = Ostrum::ServerUtilities::Extensions::ReadRecord<DealerData>(
             R"({"success":true,"series":[{"serieID":12,"key":"SERIENAVN_NORDVIK"},
@@ -45,7 +44,6 @@ protected:
         orbit.AddComponent<StandardConfigurator::MOPZCamera>();
         orbit.SetActive(false);
         product = &world.CreateObject("cabinet").AddComponent<StandardConfigurator::Product>();
-        RuntimeUndo::ClearHistory(true, true);
         RuntimeUndo::Record(std::make_shared<StandardConfigurator::ActionCommand>([] {}));
         RuntimeUndo::Record(std::make_shared<StandardConfigurator::ActionCommand>([] {}));
         RuntimeUndo::Undo();
@@ -58,11 +56,7 @@ protected:
         Frame();
         log.Clear();
     }
-    void TearDown() override {
-        Engine::WorldHttp::Of(world).Install(nullptr);
-        RuntimeUndo::ClearHistory(true, true);
-        DealerData::Series::SetCurrent(nullptr);
-    }
+    void TearDown() override { Engine::WorldHttp::Of(world).Install(nullptr); }
 
     // Clicks, checks what the click did before any reply, then answers the scene request.
     void ClickAndAnswer(const std::function<void(Engine::HttpTransfer&)>& answer) {

@@ -12,9 +12,6 @@ namespace {
 class MesseTablePlateTargetTest : public ::testing::Test, public Testing::UiScene {
 protected:
     MesseTablePlateTargetTest() : UiScene("ui_layer/screens", &RegisterUiLayerTypes) {}
-
-    void SetUp() override { MesseTablePlateTarget::Reset(); }
-    void TearDown() override { MesseTablePlateTarget::Reset(); }
 };
 
 TEST_F(MesseTablePlateTargetTest, PublishesTheTablePlateWhileItExists) {

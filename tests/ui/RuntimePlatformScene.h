@@ -13,7 +13,6 @@ namespace Testing {
 class RuntimePlatformScene : public ::testing::Test, public UiScene {
 protected:
     RuntimePlatformScene() : UiScene("ui_layer/screens", &Ui::RegisterUiLayerTypes) {}
-    ~RuntimePlatformScene() override { Ui::RuntimePlatform::Reset(); }
 
     void OpenOn(Ui::RuntimePlatform::Kind kind) {
         if (root != nullptr)
