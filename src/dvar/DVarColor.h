@@ -4,10 +4,7 @@
 #include "dvar/DVarBinding.h"
 #include "platform/reflect/Ref.h"
 #include "platform/scene/AuthoredEvent.h"
-
-namespace Engine {
-class Widget;
-}
+#include "platform/ui/Fwd.h"
 
 namespace Dvar {
 

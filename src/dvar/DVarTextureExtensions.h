@@ -2,11 +2,7 @@
 // Sizes a picture widget into a reference box by the aspect of the picture it shows.
 
 #include "dvar/DVarTextureScaleMode.h"
-
-namespace Engine {
-class Picture;
-class Widget;
-}  // namespace Engine
+#include "platform/ui/Fwd.h"
 
 namespace Dvar {
 

@@ -11,10 +11,7 @@
 #include "platform/reflect/Asset.h"
 #include "platform/reflect/Ref.h"
 #include "platform/render/Material.h"
-
-namespace Engine {
-class Label;
-}
+#include "platform/ui/Fwd.h"
 
 namespace Furniture {
 

@@ -4,11 +4,8 @@
 
 #include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
+#include "platform/ui/Fwd.h"
 #include "platform/ui/UiPointerHandler.h"
-
-namespace Engine {
-class Label;
-}  // namespace Engine
 
 namespace Ui {
 

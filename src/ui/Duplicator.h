@@ -10,10 +10,7 @@
 #include "platform/math/Rect.h"
 #include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
-
-namespace Engine {
-class Button;
-}  // namespace Engine
+#include "platform/ui/Fwd.h"
 
 namespace Furniture {
 class KorvanProduct;

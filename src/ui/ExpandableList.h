@@ -11,11 +11,7 @@
 #include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
 #include "platform/tasks/Task.h"
-
-namespace Engine {
-class Grid;
-class ScrollView;
-}  // namespace Engine
+#include "platform/ui/Fwd.h"
 
 namespace Ui {
 class MaterialButton;

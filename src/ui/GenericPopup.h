@@ -12,12 +12,7 @@
 #include "furniture/MessagePopup.h"
 #include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
-
-namespace Engine {
-class AnimationPlayer;
-class Button;
-class Label;
-}  // namespace Engine
+#include "platform/ui/Fwd.h"
 
 namespace Ui {
 

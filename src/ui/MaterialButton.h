@@ -4,13 +4,7 @@
 
 #include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
-
-namespace Engine {
-class Button;
-class Label;
-class Picture;
-class Sprite;
-}  // namespace Engine
+#include "platform/ui/Fwd.h"
 
 namespace Ui {
 

@@ -4,10 +4,7 @@
 
 #include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
-
-namespace Engine {
-class TextInput;
-}  // namespace Engine
+#include "platform/ui/Fwd.h"
 
 namespace Ui {
 

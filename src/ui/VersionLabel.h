@@ -5,10 +5,7 @@
 
 #include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
-
-namespace Engine {
-class Label;
-}  // namespace Engine
+#include "platform/ui/Fwd.h"
 
 namespace Ui {
 

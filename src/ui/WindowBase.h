@@ -7,10 +7,7 @@
 #include "platform/scene/AuthoredEvent.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
-
-namespace Engine {
-class AnimationPlayer;
-}
+#include "platform/ui/Fwd.h"
 
 namespace Ui {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The storage behind AssetDatabase and the operations its loader and writer share. Only the
-// reflect folder's own .cpp files include this header.
+// authored folder's own .cpp files include this header.
 
 #include <map>
 #include <memory>

@@ -5,10 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace Engine {
-class Collider;
-class LayerCollisionTable;
-}  // namespace Engine
+#include "platform/physics/Fwd.h"
 
 namespace Engine::detail {
 
