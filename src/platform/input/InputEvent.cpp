@@ -24,6 +24,12 @@ void InputEvent::ApplyTo(InputState& state) const {
         case Kind::KeyUp:
             state.ReleaseKey(key);
             break;
+        case Kind::KeyRepeat:
+            state.RepeatKey(key);
+            break;
+        case Kind::Text:
+            state.TypeText(text);
+            break;
         case Kind::TouchBegin:
             (void)state.BeginTouch(index, value);
             break;

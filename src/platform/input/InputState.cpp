@@ -35,6 +35,8 @@ void InputState::BeginFrame(double deltaSeconds) {
     }
     pointerDelta = {0, 0};
     wheelDelta = {0, 0};
+    keystrokes.clear();
+    typedText.clear();
     touches.erase(std::remove_if(touches.begin(), touches.end(), IsLifted), touches.end());
     for (Touch& touch : touches) {
         touch.phase = TouchPhase::Stationary;
@@ -55,11 +57,39 @@ void InputState::ReleaseButton(int button) {
 }
 
 void InputState::PressKey(Key key) {
-    Press(keys[static_cast<std::size_t>(key)]);
+    if (Press(keys[static_cast<std::size_t>(key)])) {
+        keystrokes.push_back({{}, key, IsShortcutHeld()});
+    }
 }
 
 void InputState::ReleaseKey(Key key) {
     Release(keys[static_cast<std::size_t>(key)]);
+}
+
+void InputState::RepeatKey(Key key) {
+    if (!GetKey(key)) {
+        PressKey(key);
+        return;
+    }
+    keystrokes.push_back({{}, key, IsShortcutHeld()});
+}
+
+void InputState::TypeText(std::string_view text) {
+    if (text.empty()) {
+        return;
+    }
+    typedText += text;
+    // The window reports one character at a time; a field inserts a run of them at once.
+    if (!keystrokes.empty() && keystrokes.back().IsText()) {
+        keystrokes.back().text += text;
+    } else {
+        keystrokes.push_back({std::string(text), Key::A, false});
+    }
+}
+
+bool InputState::IsShortcutHeld() const {
+    return GetKey(Key::LeftControl) || GetKey(Key::RightControl) || GetKey(Key::LeftCommand) ||
+           GetKey(Key::RightCommand);
 }
 
 void InputState::MovePointer(glm::vec2 position) {
@@ -149,12 +179,14 @@ Touch* InputState::FindActiveTouch(int fingerId) {
     return nullptr;
 }
 
-void InputState::Press(Flags& flags) {
+bool InputState::Press(Flags& flags) {
     // A repeated press of a held key (auto-repeat) is not a new press.
-    if (!flags.held) {
-        flags.down = true;
-        flags.held = true;
+    if (flags.held) {
+        return false;
     }
+    flags.down = true;
+    flags.held = true;
+    return true;
 }
 
 void InputState::Release(Flags& flags) {
