@@ -57,8 +57,10 @@ void InputState::ReleaseButton(int button) {
 }
 
 void InputState::PressKey(Key key) {
+    // Held before this key went down: Control itself is no shortcut.
+    const bool shortcut = IsShortcutHeld();
     if (Press(keys[static_cast<std::size_t>(key)])) {
-        keystrokes.push_back({{}, key, IsShortcutHeld()});
+        keystrokes.push_back({{}, key, shortcut});
     }
 }
 

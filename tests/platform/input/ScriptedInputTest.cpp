@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/input/InputState.h"
+#include "platform/input/Keystroke.h"
 #include "platform/input/ScriptedInput.h"
 #include "support/LogCapture.h"
 
@@ -83,6 +84,62 @@ TEST_F(ScriptedInputTest, KeysFollowTheSameRules) {
     Frame();
     EXPECT_EQ(KeyFlags(Key::LeftControl), "--H");
     EXPECT_EQ(KeyFlags(Key::Z), "---");
+}
+
+// A keystroke as letters: the text typed, or the key's name with "^" when a shortcut.
+std::string Describe(const Engine::Keystroke& keystroke) {
+    if (keystroke.IsText()) {
+        return "'" + keystroke.text + "'";
+    }
+    return (keystroke.shortcut ? "^" : "") + std::string(Engine::KeyName(keystroke.key));
+}
+
+TEST_F(ScriptedInputTest, TypingIsKeptForOneFrameInTheOrderItHappened) {
+    const auto keystrokes = [this] {
+        std::vector<std::string> seen;
+        for (const Engine::Keystroke& keystroke : state.GetKeystrokes()) {
+            seen.push_back(Describe(keystroke));
+        }
+        return seen;
+    };
+    input.Type("a");
+    input.KeyDown(Key::Backspace);
+    input.Type("ø");
+    input.Type("€");
+    input.KeyDown(Key::LeftControl);
+    input.KeyDown(Key::V);
+    input.KeyUp(Key::V);
+    input.KeyUp(Key::LeftControl);
+    Frame();
+    EXPECT_THAT(keystrokes(), ElementsAre("'a'", "Backspace", "'ø€'", "LeftControl", "^V"));
+    EXPECT_EQ(state.GetTypedText(), "aø€");
+
+    input.RepeatKey(Key::Backspace);
+    input.RepeatKey(Key::Backspace);
+    input.RepeatKey(Key::Delete);
+    Frame();
+    EXPECT_THAT(keystrokes(), ElementsAre("Backspace", "Backspace", "Delete"))
+        << "repeats are keystrokes, and a repeat of a key not held presses it";
+    EXPECT_EQ(KeyFlags(Key::Backspace), "--H") << "a repeat is no new press";
+    EXPECT_EQ(KeyFlags(Key::Delete), "D-H");
+    EXPECT_EQ(state.GetTypedText(), "");
+
+    Frame();
+    EXPECT_THAT(keystrokes(), IsEmpty()) << "a held key is no keystroke by itself";
+}
+
+TEST_F(ScriptedInputTest, TypingAControlCharacterIsRefused) {
+    for (const char* text : {"line\nbreak", "tab\t", "next\u0085line"}) {
+        input.Type(text);
+        EXPECT_THAT(log.Errors(),
+                    ElementsAre("ScriptedInput::Type(): \"" + std::string(text) +
+                                "\" holds a control character, which no keyboard types as text; "
+                                "press keys such as Enter or Tab with KeyDown and KeyUp"));
+        log.Clear();
+    }
+    input.Type("Ā");
+    EXPECT_THAT(log.Errors(), IsEmpty()) << "U+0100 ends in the byte 0x80, as C1 characters do";
+    EXPECT_EQ(input.GetPendingCount(), 1u);
 }
 
 TEST_F(ScriptedInputTest, PointerAndWheelDeltasHoldForOneFrame) {
