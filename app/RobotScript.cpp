@@ -132,8 +132,9 @@ Engine::Key ReadKey(const Json& value, const std::string& path) {
 std::string ReadTypedText(const Json& value, const std::string& path) {
     const std::string text = ReadText(value, path);
     if (Engine::HoldsControlCharacter(text))
-        throw ScriptError{path, "holds a control character; type text only and press keys such "
-                                "as Enter or Tab with a \"key\" step"};
+        throw ScriptError{path,
+                          "holds a control character; type text only and press keys such "
+                          "as Enter or Tab with a \"key\" step"};
     return text;
 }
 

@@ -38,10 +38,11 @@ void NativeHostPage::OpenInNewTab(std::string_view link) {
                      " is not opened: only http, https and mailto links open in the browser");
         return;
     }
-    const std::string failure = launcher.Launch({std::string(kLinkOpener), std::string(link)});
+    const std::string failure =
+        launcher.Launch({std::string(kDesktopLinkOpener), std::string(link)});
     if (!failure.empty()) {
         Log::Warning("NativeHostPage: the link " + quoted + " is not opened: " +
-                     std::string(kLinkOpener) + " does not start: " + failure);
+                     std::string(kDesktopLinkOpener) + " does not start: " + failure);
         return;
     }
     Log::Message("NativeHostPage: opening " + quoted + " in the system browser");

@@ -10,15 +10,15 @@ namespace Engine {
 
 class ProcessLauncher;
 
-class NativeHostPage final : public HostPage {
-public:
-    // The program that hands a link to the desktop's browser or mail program.
+// The program that hands a link to the desktop's browser or mail program.
 #ifdef __APPLE__
-    static constexpr std::string_view kLinkOpener = "open";
+inline constexpr std::string_view kDesktopLinkOpener = "open";
 #else
-    static constexpr std::string_view kLinkOpener = "xdg-open";
+inline constexpr std::string_view kDesktopLinkOpener = "xdg-open";
 #endif
 
+class NativeHostPage final : public HostPage {
+public:
     // Links are opened through `launcher`, which must outlive the page.
     NativeHostPage();
     explicit NativeHostPage(ProcessLauncher& launcher);

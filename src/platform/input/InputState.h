@@ -1,7 +1,7 @@
 #pragma once
 // What the input devices reported for one frame: pointer buttons, pointer, wheel, touches, keys,
-// typing, screen size and density. A source fills it at the start of the frame; the rest only reads it.
-// Positions are pixels with the origin at the bottom-left of the screen, y up.
+// typing, screen size and density. A source fills it at the start of the frame; the rest only reads
+// it. Positions are pixels with the origin at the bottom-left of the screen, y up.
 
 #include <array>
 #include <cstddef>

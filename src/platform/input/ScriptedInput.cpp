@@ -112,7 +112,8 @@ void ScriptedInput::SetScreenSize(int width, int height) {
     pending.push_back(InputEvent{InputEvent::Kind::SetScreenSize,
                                  0,
                                  Key::A,
-                                 {static_cast<float>(width), static_cast<float>(height)}, {}});
+                                 {static_cast<float>(width), static_cast<float>(height)},
+                                 {}});
 }
 
 void ScriptedInput::Poll(InputState& state, double deltaSeconds) {

@@ -15,9 +15,9 @@
 #include <glm/vec2.hpp>
 
 #include "platform/input/InputEvent.h"
-#include "platform/input/MemoryClipboard.h"
 #include "platform/input/InputSource.h"
 #include "platform/input/Key.h"
+#include "platform/input/MemoryClipboard.h"
 
 namespace Engine {
 

@@ -207,8 +207,7 @@ void GlfwWindow::Poll(InputState& state, double deltaSeconds) {
         double x = 0;
         double y = 0;
         glfwGetCursorPos(handle, &x, &y);
-        pending.insert(pending.begin(),
-                       {InputEvent::Kind::Move, 0, Key::A, ToPixels(x, y), {}});
+        pending.insert(pending.begin(), {InputEvent::Kind::Move, 0, Key::A, ToPixels(x, y), {}});
     }
     for (const InputEvent& event : pending) {
         event.ApplyTo(state);

@@ -177,7 +177,7 @@ TEST(NativeHostPageTest, ALinkStartsTheLinkOpenerWithTheLinkAsItsOneArgument) {
     Engine::NativeHostPage native(launcher);
     service.Install(&native);
     Testing::LogCapture log;
-    const std::string opener(Engine::NativeHostPage::kLinkOpener);
+    const std::string opener(Engine::kDesktopLinkOpener);
 
     // Shell syntax in a link stays part of the one argument.
     service.OpenInNewTab("https://shop.example/?q=$(reboot);x=`id`");

@@ -184,8 +184,7 @@ TEST_F(ControlsTest, TextInputEditsAtTheCaretWithoutSplittingACharacter) {
         {"ab", {Pressed(Key::Home), Typed("xyz")}, "xy|ab", InputValidation::None, 4},
         // Pasting inserts the clipboard's first line as typing would, without control
         // characters.
-        {"", {Pasted()}, "dealer@example.com|", InputValidation::None, 0,
-         "dealer@example.com\r\nsecond line"},
+        {"", {Pasted()}, "a@b.dk|", InputValidation::None, 0, "a@b.dk\r\nsecond line"},
         {"ab", {Pressed(Key::LeftArrow), Pasted()}, "a12|b", InputValidation::None, 0, "1\t2"},
         {"7", {Pressed(Key::Home), Pasted()}, "1234|7", InputValidation::Integer, 0, "12ab34"},
         {"abc", {Pasted()}, "abc|", InputValidation::None, 0, ""},
