@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "AppOptions.h"
+#include "ProductPictures.h"
 #include "camera/CameraTypes.h"
 #include "core/CoreTypes.h"
 #include "dvar/DVarTypes.h"
@@ -30,7 +31,9 @@ constexpr const char* kRoomFolder = "room";
 constexpr const char* kCatalogueFolder = "catalogue";
 constexpr const char* kDefaultSettingsFile = "config/korvan.settings.json";
 
-void RegisterAllTypes() {
+}  // namespace
+
+void AppWorld::RegisterAllTypes() {
     Engine::RegisterPlatformTypes();
     StandardConfigurator::RegisterCoreTypes();
     StandardConfigurator::RegisterCameraTypes();
@@ -44,8 +47,6 @@ void RegisterAllTypes() {
     RegisterUiLayerTypes();
     RegisterShellTypes();
 }
-
-}  // namespace
 
 AppWorld::AppWorld() : world(std::make_unique<Engine::World>()) {}
 
@@ -90,6 +91,7 @@ std::string AppWorld::Build(const AppOptions& options) {
         if (!loaded)
             return folder.string() + ": " + loaded.ToString();
     }
+    ProductPictures::Load(assets, ProductPictures::BuiltFolder());
 
     // The UI toolkit answers the core's pointer questions from now on.
     (void)Engine::UiEventSystem::Of(*world);
