@@ -34,9 +34,11 @@ void Load(const Engine::AssetDatabase& assets, const std::string& folder) {
         Engine::Atlas* declared = assets.FindAsset<Engine::Atlas>(source->id);
         if (declared == nullptr)
             continue;
-        declared->sprites = source->sprites;
-        if (const Engine::AtlasLoadResult picture = declared->LoadTexture(folder); !picture)
+        if (const Engine::AtlasLoadResult picture = declared->LoadTexture(folder); !picture) {
             Engine::Log::Warning(kWarning + picture.error, declared);
+            continue;
+        }
+        declared->sprites = source->sprites;
     }
 }
 

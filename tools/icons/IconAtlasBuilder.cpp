@@ -18,6 +18,7 @@
 namespace {
 
 struct Claim {
+    std::string templateName;
     KorvanProduct* product = nullptr;
     std::string sprite;
 };
@@ -31,8 +32,8 @@ std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
-std::string TemplateName(const KorvanProduct& product) {
-    return "template " + Quoted(product.GetObject().name);
+std::string TemplateName(const std::string& name) {
+    return "template " + Quoted(name);
 }
 
 // The picture's place under the output folder; empty when the texture cannot name one there.
@@ -64,12 +65,12 @@ std::string Collect(const Engine::AssetDatabase& assets, std::vector<AtlasClaims
         const SpriteReference& icon = product->icon;
         if (!icon.atlas) {
             if (!icon.spriteName.empty())
-                warnings.push_back(TemplateName(*product) + ": its icon " +
-                                   Quoted(icon.spriteName) + " names no atlas; no picture made");
+                warnings.push_back(TemplateName(name) + ": its icon " + Quoted(icon.spriteName) +
+                                   " names no atlas; no picture made");
             continue;
         }
         if (icon.spriteName.empty()) {
-            warnings.push_back(TemplateName(*product) + ": its icon names no sprite of atlas " +
+            warnings.push_back(TemplateName(name) + ": its icon names no sprite of atlas " +
                                Quoted(icon.atlas->id) + "; no picture made");
             continue;
         }
@@ -79,15 +80,21 @@ std::string Collect(const Engine::AssetDatabase& assets, std::vector<AtlasClaims
         if (entry == atlases.end()) {
             if (std::string problem = SheetProblem(*icon.atlas); !problem.empty())
                 return problem;
+            for (const AtlasClaims& other : atlases) {
+                if (other.atlas->texture->sourcePath == icon.atlas->texture->sourcePath)
+                    return "atlases " + Quoted(other.atlas->id) + " and " + Quoted(icon.atlas->id) +
+                           " both name the picture " + Quoted(icon.atlas->texture->sourcePath) +
+                           "; give each its own";
+            }
             entry = atlases.insert(atlases.end(), AtlasClaims{icon.atlas.Get(), {}});
         }
         for (const Claim& earlier : entry->claims) {
             if (earlier.sprite == icon.spriteName)
-                return TemplateName(*earlier.product) + " and " + TemplateName(*product) +
+                return TemplateName(earlier.templateName) + " and " + TemplateName(name) +
                        " both name sprite " + Quoted(icon.spriteName) + " of atlas " +
                        Quoted(icon.atlas->id) + "; give each product its own sprite name";
         }
-        entry->claims.push_back({product, icon.spriteName});
+        entry->claims.push_back({name, product, icon.spriteName});
     }
     return {};
 }
@@ -159,7 +166,8 @@ IconAtlasBuilder::Result IconAtlasBuilder::Build(const Engine::AssetDatabase& as
             if (rendered)
                 pictures.emplace_back(claim.sprite, std::move(rendered.picture));
             else
-                result.warnings.push_back(rendered.error + "; no picture made");
+                result.warnings.push_back(TemplateName(claim.templateName) + ": " + rendered.error +
+                                          "; no picture made");
         }
         result.sheets.push_back(Pack(*entry.atlas, pictures, cellSize));
     }

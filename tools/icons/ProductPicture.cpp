@@ -37,6 +37,10 @@ constexpr float kShownSize = 2.0f;
 // How high above the ground (m, at the shown size) a part may begin and still cast a shadow:
 // a cabinet's body on its legs does.
 constexpr float kCastingHeight = 0.4f;
+// How far (m, at the shown size) past a caster's footprint its shadow still shows, and how
+// much further per metre the caster stands above the ground.
+constexpr float kShadowReach = 0.2f;
+constexpr float kShadowSpread = 0.5f;
 constexpr float kGroundSize = 400.0f;
 constexpr Engine::Color kGroundColor{0.84f, 0.84f, 0.85f, 1.0f};
 // From the front left and above, like the view, so the front is the brightest side facing it.
@@ -55,14 +59,22 @@ void KeepOnlySurfaces(Engine::SceneObject& room) {
     });
 }
 
-void Create(Engine::World& world, KorvanProduct& productTemplate) {
+// Empty, or why not all of the template's products could be made.
+std::string Create(Engine::World& world, KorvanProduct& productTemplate) {
     if (!productTemplate.spawnInstead.empty()) {
-        (void)ProductRecords::DeserializeSpawnSet(productTemplate, world);
-        return;
+        const std::vector<StandardConfigurator::Product*> made =
+            ProductRecords::DeserializeSpawnSet(productTemplate, world)
+                .value_or(std::vector<StandardConfigurator::Product*>{});
+        const auto missing = std::count(made.begin(), made.end(), nullptr);
+        if (missing == 0)
+            return {};
+        return std::to_string(missing) + " of the " + std::to_string(made.size()) +
+               " products of its set could not be placed";
     }
     Engine::SceneObject& copy = world.Instantiate(productTemplate.GetObject());
     if (auto* product = copy.GetComponent<KorvanProduct>())
         product->sourceTemplate = &productTemplate;
+    return {};
 }
 
 // Every vertex the product's renderers draw, in world space.
@@ -109,7 +121,9 @@ float ScaleToShownSize(const std::vector<Engine::MeshRenderer*>& renderers,
 // under the product, inside the picture, instead of a wide haze from parts held high (a
 // hook's peg, a table's top). A board right above another one's footprint (a cabinet's top
 // over its bottom, the shelves inside) adds nothing: the ground darkens once, not once a board.
-void ChooseShadowCasters(const std::vector<Engine::MeshRenderer*>& renderers, float floor) {
+// Adds the corners of the casters' shadows to `shadowPoints`.
+void ChooseShadowCasters(const std::vector<Engine::MeshRenderer*>& renderers, float floor,
+                         std::vector<glm::vec3>& shadowPoints) {
     constexpr float kSlack = 1e-3f;
     std::vector<Engine::Bounds> bounds;
     for (const Engine::MeshRenderer* renderer : renderers)
@@ -123,13 +137,25 @@ void ChooseShadowCasters(const std::vector<Engine::MeshRenderer*>& renderers, fl
                highMax.z <= lowMax.z && bounds[below].Min().y <= highMin.y;
     };
     for (std::size_t i = 0; i < renderers.size(); ++i) {
-        bool casts = bounds[i].Min().y - floor <= kCastingHeight;
+        const float height = std::max(bounds[i].Min().y - floor, 0.0f);
+        bool casts = height <= kCastingHeight;
         for (std::size_t j = 0; casts && j < renderers.size(); ++j) {
             // Of two that cover each other (the same board twice), the first casts.
             if (j != i && covers(j, i) && (j < i || !covers(i, j)))
                 casts = false;
         }
         renderers[i]->castShadows = casts;
+        if (!casts)
+            continue;
+        // The framing keeps the shadow in the picture too: the ground round the footprint as
+        // far as the darkening shows.
+        const float reach = kShadowReach + kShadowSpread * height;
+        const glm::vec3 low = bounds[i].Min();
+        const glm::vec3 high = bounds[i].Max();
+        for (const float x : {low.x - reach, high.x + reach}) {
+            for (const float z : {low.z - reach, high.z + reach})
+                shadowPoints.push_back({x, floor, z});
+        }
     }
 }
 
@@ -138,7 +164,6 @@ void ChooseShadowCasters(const std::vector<Engine::MeshRenderer*>& renderers, fl
 ProductPicture::Result ProductPicture::Render(Engine::Renderer& renderer,
                                               KorvanProduct& productTemplate,
                                               const Engine::SceneObject* room, int size) {
-    const std::string name = "template \"" + productTemplate.GetObject().name + "\"";
     Result result;
     // Outlives the world, whose ground draws with it.
     Engine::Material ground;
@@ -151,18 +176,21 @@ ProductPicture::Result ProductPicture::Render(Engine::Renderer& renderer,
     Engine::WorldRendering::Of(world).SetRenderer(&renderer);
     if (room != nullptr)
         KeepOnlySurfaces(world.Instantiate(*room));
-    Create(world, productTemplate);
+    if (const std::string problem = Create(world, productTemplate); !problem.empty()) {
+        result.error = problem;
+        return result;
+    }
     for (int frame = 0; frame < kSettlingFrames; ++frame)
         world.RunFrame(kFrameTime);
 
     const std::vector<Engine::MeshRenderer*> renderers = world.FindAll<Engine::MeshRenderer>();
     std::vector<glm::vec3> points = DrawnPoints(renderers);
     if (points.empty()) {
-        result.error = name + " shows nothing: no mesh of it is drawn";
+        result.error = "it shows nothing: no mesh of it is drawn";
         return result;
     }
     const float floor = ScaleToShownSize(renderers, points);
-    ChooseShadowCasters(renderers, floor);
+    ChooseShadowCasters(renderers, floor, points);
 
     Engine::SceneObject& groundObject = world.CreateObject("Picture ground");
     groundObject.transform.localPosition = {0.0f, floor, 0.0f};
@@ -185,6 +213,6 @@ ProductPicture::Result ProductPicture::Render(Engine::Renderer& renderer,
 
     result.picture = ScreenShotter::Snap(world, size, size, &camera);
     if (result.picture.IsEmpty())
-        result.error = name + ": the renderer gave no picture";
+        result.error = "the renderer gave no picture";
     return result;
 }

@@ -24,7 +24,7 @@ public:
     struct Result {
         // RGB, `size` x `size`; empty on failure.
         Engine::Image picture;
-        // Why there is no picture, naming the template.
+        // Why there is no picture.
         std::string error;
 
         explicit operator bool() const { return error.empty(); }

@@ -61,7 +61,7 @@ std::string Parse(const std::vector<std::string_view>& arguments, Options& optio
                 options.size > kMaxSize)
                 return "--size takes a number of pixels from 16 to " + std::to_string(kMaxSize);
         } else {
-            return "unknown option " + std::string(argument);
+            return "unknown option \"" + std::string(argument) + "\"";
         }
     }
     if (options.catalogue.empty() || options.out.empty())
