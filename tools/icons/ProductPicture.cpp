@@ -1,8 +1,8 @@
 #include "ProductPicture.h"
 
 #include <algorithm>
-#include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -30,9 +30,9 @@ constexpr double kFrameTime = 1.0 / 60.0;
 constexpr int kSettlingFrames = 3;
 // A narrow lens: little distortion, and the ground fills the picture up to its top edge.
 constexpr float kFieldOfView = 22.0f;
-// Every product is shown as if this large (m, its largest side): the contact shadow's reach
-// is given in metres, so small fittings would otherwise sit in a dark blot and big bookcases
-// on a hard line.
+// Every product is shown as if this large (m, its largest side): the contact shadow reaches a
+// fixed distance in metres, so at their own sizes a hook would sit in a wide blot and a
+// bookcase on a thin line.
 constexpr float kShownSize = 2.0f;
 // How high above the ground (m, at the shown size) a part may begin and still cast a shadow:
 // a cabinet's body on its legs does.
@@ -42,6 +42,7 @@ constexpr float kCastingHeight = 0.4f;
 constexpr float kShadowReach = 0.2f;
 constexpr float kShadowSpread = 0.5f;
 constexpr float kGroundSize = 400.0f;
+// A light neutral grey that white furniture still stands out from.
 constexpr Engine::Color kGroundColor{0.84f, 0.84f, 0.85f, 1.0f};
 // From the front left and above, like the view, so the front is the brightest side facing it.
 const glm::vec3 kLightDirection = glm::normalize(glm::vec3(0.3f, -0.75f, 0.6f));
@@ -121,7 +122,7 @@ float ScaleToShownSize(const std::vector<Engine::MeshRenderer*>& renderers,
 // under the product, inside the picture, instead of a wide haze from parts held high (a
 // hook's peg, a table's top). A board right above another one's footprint (a cabinet's top
 // over its bottom, the shelves inside) adds nothing: the ground darkens once, not once a board.
-// Adds the corners of the casters' shadows to `shadowPoints`.
+// The corners of the ground each shadow darkens go to `shadowPoints`, for the framing.
 void ChooseShadowCasters(const std::vector<Engine::MeshRenderer*>& renderers, float floor,
                          std::vector<glm::vec3>& shadowPoints) {
     constexpr float kSlack = 1e-3f;
@@ -147,8 +148,6 @@ void ChooseShadowCasters(const std::vector<Engine::MeshRenderer*>& renderers, fl
         renderers[i]->castShadows = casts;
         if (!casts)
             continue;
-        // The framing keeps the shadow in the picture too: the ground round the footprint as
-        // far as the darkening shows.
         const float reach = kShadowReach + kShadowSpread * height;
         const glm::vec3 low = bounds[i].Min();
         const glm::vec3 high = bounds[i].Max();
@@ -157,6 +156,32 @@ void ChooseShadowCasters(const std::vector<Engine::MeshRenderer*>& renderers, fl
                 shadowPoints.push_back({x, floor, z});
         }
     }
+}
+
+// The ground at `floor`, the light, and the camera that frames `points`.
+const Engine::Camera& AddStage(Engine::World& world, Engine::Material& ground, float floor,
+                               const std::vector<glm::vec3>& points) {
+    Engine::SceneObject& groundObject = world.CreateObject("Picture ground");
+    groundObject.transform.localPosition = {0.0f, floor, 0.0f};
+    auto& groundRenderer = groundObject.AddComponent<Engine::MeshRenderer>();
+    groundRenderer.mesh = Engine::MeshShape::Plane(kGroundSize, kGroundSize);
+    groundRenderer.sharedMaterials = {&ground};
+    groundRenderer.castShadows = false;
+
+    Engine::SceneObject& lightObject = world.CreateObject("Picture light");
+    lightObject.transform.localRotation = Engine::Rotation::LookRotation(kLightDirection);
+    lightObject.AddComponent<Engine::Light>().color = kLightColor;
+
+    Engine::SceneObject& cameraObject = world.CreateObject("Picture camera");
+    auto& camera = cameraObject.AddComponent<Engine::Camera>();
+    camera.fieldOfView = kFieldOfView;
+    camera.clearFlags = Engine::CameraClearFlags::SolidColor;
+    camera.backgroundColor = kGroundColor;
+    const ThreeQuarterView view =
+        ThreeQuarterView::Frame(points, kFieldOfView, 1.0f - 2 * ProductPicture::kMargin);
+    cameraObject.transform.SetPositionAndRotation(view.position, view.rotation);
+
+    return camera;
 }
 
 }  // namespace
@@ -192,25 +217,7 @@ ProductPicture::Result ProductPicture::Render(Engine::Renderer& renderer,
     const float floor = ScaleToShownSize(renderers, points);
     ChooseShadowCasters(renderers, floor, points);
 
-    Engine::SceneObject& groundObject = world.CreateObject("Picture ground");
-    groundObject.transform.localPosition = {0.0f, floor, 0.0f};
-    auto& groundRenderer = groundObject.AddComponent<Engine::MeshRenderer>();
-    groundRenderer.mesh = Engine::MeshShape::Plane(kGroundSize, kGroundSize);
-    groundRenderer.sharedMaterials = {&ground};
-    groundRenderer.castShadows = false;
-
-    Engine::SceneObject& lightObject = world.CreateObject("Picture light");
-    lightObject.transform.localRotation = Engine::Rotation::LookRotation(kLightDirection);
-    lightObject.AddComponent<Engine::Light>().color = kLightColor;
-
-    Engine::SceneObject& cameraObject = world.CreateObject("Picture camera");
-    auto& camera = cameraObject.AddComponent<Engine::Camera>();
-    camera.fieldOfView = kFieldOfView;
-    camera.clearFlags = Engine::CameraClearFlags::SolidColor;
-    camera.backgroundColor = kGroundColor;
-    const ThreeQuarterView view = ThreeQuarterView::Frame(points, kFieldOfView, 1.0f - 2 * kMargin);
-    cameraObject.transform.SetPositionAndRotation(view.position, view.rotation);
-
+    const Engine::Camera& camera = AddStage(world, ground, floor, points);
     result.picture = ScreenShotter::Snap(world, size, size, &camera);
     if (result.picture.IsEmpty())
         result.error = "the renderer gave no picture";
