@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "AppOptions.h"
+#include "ProductPictures.h"
 #include "camera/CameraTypes.h"
 #include "core/CoreTypes.h"
 #include "core/ResourceLookup.h"
@@ -40,7 +41,9 @@ constexpr const char* kRoomFolder = "room";
 constexpr const char* kCatalogueFolder = "catalogue";
 constexpr const char* kDefaultSettingsFile = "config/korvan.settings.json";
 
-void RegisterAllTypes() {
+}  // namespace
+
+void AppWorld::RegisterAllTypes() {
     Engine::RegisterPlatformTypes();
     StandardConfigurator::RegisterCoreTypes();
     StandardConfigurator::RegisterCameraTypes();
@@ -54,8 +57,6 @@ void RegisterAllTypes() {
     RegisterUiLayerTypes();
     RegisterShellTypes();
 }
-
-}  // namespace
 
 AppWorld::AppWorld() : world(std::make_unique<Engine::World>()) {}
 
@@ -100,6 +101,7 @@ std::string AppWorld::Build(const AppOptions& options) {
         if (!loaded)
             return folder.string() + ": " + loaded.ToString();
     }
+    ProductPictures::Load(assets, ProductPictures::BuiltFolder());
 
     // The UI toolkit answers the core's pointer questions from now on.
     (void)Engine::UiEventSystem::Of(*world);

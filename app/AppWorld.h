@@ -21,6 +21,8 @@ public:
 
     struct CreateResult;
     [[nodiscard]] static CreateResult Create(const AppOptions& options);
+    // Every layer's types for authored data; tools that read the catalogue register the same.
+    static void RegisterAllTypes();
 
     ~AppWorld();
     AppWorld(const AppWorld&) = delete;

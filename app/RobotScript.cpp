@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "AppOptions.h"
+#include "platform/input/Utf8.h"
 #include "platform/json/JsonKind.h"
 
 namespace {
@@ -48,6 +49,7 @@ const ActionSpec kActions[] = {
     {"key", RobotStepKind::Key, {"with"}},
     {"keyDown", RobotStepKind::KeyDown, {}},
     {"keyUp", RobotStepKind::KeyUp, {}},
+    {"type", RobotStepKind::Type, {}},
     {"spawn", RobotStepKind::Spawn, {}},
     {"screenshot", RobotStepKind::Screenshot, {"size", "quality"}},
     {"order", RobotStepKind::Order, {}},
@@ -126,6 +128,16 @@ Engine::Key ReadKey(const Json& value, const std::string& path) {
     return *key;
 }
 
+// What a keyboard types: line breaks, tabs and the like are keys ("key" steps), never text.
+std::string ReadTypedText(const Json& value, const std::string& path) {
+    const std::string text = ReadText(value, path);
+    if (Engine::HoldsControlCharacter(text))
+        throw ScriptError{path,
+                          "holds a control character; type text only and press keys such "
+                          "as Enter or Tab with a \"key\" step"};
+    return text;
+}
+
 // Screenshots land inside the output folder, whatever the script says.
 std::string ReadPicturePath(const Json& value, const std::string& path) {
     const std::string text = ReadText(value, path);
@@ -193,6 +205,9 @@ void ReadAction(const ActionSpec& action, const Json& step, RobotStep& out) {
         case RobotStepKind::KeyDown:
         case RobotStepKind::KeyUp:
             out.key = ReadKey(value, at);
+            break;
+        case RobotStepKind::Type:
+            out.text = ReadTypedText(value, at);
             break;
         case RobotStepKind::Spawn:
             out.text = ReadText(value, at);

@@ -10,13 +10,15 @@
 //         { "spawn": "demo_sideboard" },
 //         { "move": [500, 200], "frames": 12 }, { "release": 0 }, { "frames": 2 },
 //         { "key": "Z", "with": ["LeftControl"] },
+//         { "type": "dealer@example.com" },
 //         { "screenshot": "room.png", "size": [1280, 720] },
 //         { "order": { "country": 1, "drivers": 1, "faders": 1 } } ] }
 //
 // "order" prints the scene's order lines priced from the country's price list, downloaded from
 // the configurator server; "drivers" and "faders" set the user's LED driver and fader counts
-// first (left as they are when not given). { "quit": true } ends the run there: a window closes
-// instead of staying open for the user, and later steps are not run.
+// first (left as they are when not given). "type" types its text into the selected text field
+// as a keyboard's text input does (keys such as Enter are "key" steps). { "quit": true } ends the
+// run there: a window closes instead of staying open for the user, and later steps are not run.
 
 #include <optional>
 #include <string>
@@ -39,6 +41,7 @@ enum class RobotStepKind {
     Key,
     KeyDown,
     KeyUp,
+    Type,
     Spawn,
     Screenshot,
     Order,
@@ -60,7 +63,8 @@ struct RobotStep {
     // Key, KeyDown, KeyUp: the key; Key: the keys held with it.
     Engine::Key key = Engine::Key::A;
     std::vector<Engine::Key> with;
-    // Spawn: template name or resource key; Screenshot: file inside the output folder.
+    // Spawn: template name or resource key; Screenshot: file inside the output folder; Type: the
+    // text.
     std::string text;
     // Screenshot.
     int width = 1280;

@@ -143,6 +143,9 @@ void ScriptRunner::RunStep(const RobotStep& step, Result& result) {
         case RobotStepKind::KeyUp:
             input.KeyUp(step.key);
             break;
+        case RobotStepKind::Type:
+            input.Type(step.text);
+            break;
         case RobotStepKind::Spawn:
             Spawn(step);
             break;

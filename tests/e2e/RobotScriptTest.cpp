@@ -2,7 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
+
+#include "AppOptions.h"
+#include "AppWorld.h"
+#include "FrameLoop.h"
+#include "ScriptRunner.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextInput.h"
 
 namespace {
 
@@ -16,6 +29,7 @@ TEST(RobotScriptTest, ReadsEveryActionWithItsOptionsAndDefaults) {
             { "drag": [300, 200], "frames": 8, "button": 1 },
             { "move": [5, 6] },
             { "key": "z", "with": ["LeftControl", "LeftShift"] },
+            { "type": "dealer@example.com, Købmagergade 5 €" },
             { "spawn": "nordvik_cabinet_80" },
             { "screenshot": "a/b.jpg", "size": [640, 360], "quality": 80 },
             { "screenshot": "c.png" },
@@ -29,7 +43,7 @@ TEST(RobotScriptTest, ReadsEveryActionWithItsOptionsAndDefaults) {
     EXPECT_EQ(script.screenWidth, 800);
     EXPECT_EQ(script.screenHeight, 600);
     EXPECT_FLOAT_EQ(script.dpi, 120);
-    ASSERT_EQ(script.steps.size(), 12u);
+    ASSERT_EQ(script.steps.size(), 13u);
 
     EXPECT_EQ(script.steps[0].frames, 4);
     EXPECT_DOUBLE_EQ(script.steps[1].seconds, 0.5);
@@ -44,24 +58,26 @@ TEST(RobotScriptTest, ReadsEveryActionWithItsOptionsAndDefaults) {
     EXPECT_EQ(key.key, Engine::Key::Z) << "key names ignore case";
     EXPECT_EQ(key.with,
               (std::vector<Engine::Key>{Engine::Key::LeftControl, Engine::Key::LeftShift}));
-    EXPECT_EQ(script.steps[6].text, "nordvik_cabinet_80");
-    const RobotStep& jpg = script.steps[7];
+    EXPECT_EQ(script.steps[6].kind, RobotStepKind::Type);
+    EXPECT_EQ(script.steps[6].text, "dealer@example.com, Købmagergade 5 €");
+    EXPECT_EQ(script.steps[7].text, "nordvik_cabinet_80");
+    const RobotStep& jpg = script.steps[8];
     EXPECT_EQ(jpg.text, "a/b.jpg");
     EXPECT_EQ(jpg.width, 640);
     EXPECT_EQ(jpg.height, 360);
     EXPECT_EQ(jpg.quality, 80);
-    const RobotStep& png = script.steps[8];
+    const RobotStep& png = script.steps[9];
     EXPECT_EQ(png.width, 1280);
     EXPECT_EQ(png.height, 720);
-    EXPECT_EQ(png.path, "steps[8]");
-    const RobotStep& order = script.steps[9];
+    EXPECT_EQ(png.path, "steps[9]");
+    const RobotStep& order = script.steps[10];
     EXPECT_EQ(order.kind, RobotStepKind::Order);
     EXPECT_EQ(order.country, 2);
     EXPECT_EQ(order.drivers, 3);
     EXPECT_EQ(order.faders, 1);
-    EXPECT_EQ(script.steps[10].drivers, -1) << "counts not given are left as they are";
-    EXPECT_EQ(script.steps[10].faders, -1);
-    EXPECT_EQ(script.steps[11].kind, RobotStepKind::Quit);
+    EXPECT_EQ(script.steps[11].drivers, -1) << "counts not given are left as they are";
+    EXPECT_EQ(script.steps[11].faders, -1);
+    EXPECT_EQ(script.steps[12].kind, RobotStepKind::Quit);
 }
 
 struct BadScript {
@@ -82,7 +98,8 @@ TEST(RobotScriptTest, ABadScriptIsRefusedNamingTheFileAndTheJsonPath) {
          "bad.json: steps[1]: expected an object with one action, got an integer"},
         {R"({ "steps": [ { "jump": 1 } ] })",
          "bad.json: steps[0]: has no action; expected one of frames, wait, pointer, press, "
-         "release, click, move, drag, wheel, key, keyDown, keyUp, spawn, screenshot, order, quit"},
+         "release, click, move, drag, wheel, key, keyDown, keyUp, type, spawn, screenshot, order, "
+         "quit"},
         {R"({ "steps": [ { "press": 0, "release": 0 } ] })",
          R"(bad.json: steps[0]: has two actions, "press" and "release"; use one step each)"},
         {R"({ "steps": [ { "frames": 1.5 } ] })",
@@ -97,6 +114,14 @@ TEST(RobotScriptTest, ABadScriptIsRefusedNamingTheFileAndTheJsonPath) {
          R"(bad.json: steps[0].frames: is not a member of a "press" step)"},
         {R"({ "steps": [ { "key": "Z", "with": ["Ctrl"] } ] })",
          R"(bad.json: steps[0].with[0]: unknown key "Ctrl" (keys are named like "Z", "LeftControl", "Delete", "F5"))"},
+        {R"({ "steps": [ { "type": 42 } ] })",
+         "bad.json: steps[0].type: expected a non-empty string, got an integer"},
+        {R"({ "steps": [ { "type": "" } ] })",
+         "bad.json: steps[0].type: expected a non-empty string, got an empty one"},
+        {R"({ "steps": [ { "type": "first line\nsecond" } ] })",
+         R"(bad.json: steps[0].type: holds a control character; type text only and press keys such as Enter or Tab with a "key" step)"},
+        {R"({ "steps": [ { "type": "a", "with": ["LeftShift"] } ] })",
+         R"(bad.json: steps[0].with: is not a member of a "type" step)"},
         {R"({ "steps": [ { "spawn": "" } ] })",
          "bad.json: steps[0].spawn: expected a non-empty string, got an empty one"},
         {R"({ "steps": [ { "screenshot": "../room.png" } ] })",
@@ -140,6 +165,44 @@ TEST(RobotScriptTest, UnreadableFilesAndBrokenJsonSayWhereTheyFailed) {
     EXPECT_FALSE(broken);
     EXPECT_EQ(broken.error.rfind("broken.json: not valid JSON: ", 0), 0u) << broken.error;
     EXPECT_NE(broken.error.find("line 4"), std::string::npos) << broken.error;
+}
+
+TEST(RobotScriptTest, TypeStepsTypeIntoTheSelectedFieldAsTheKeyboardWould) {
+    AppOptions options;
+    options.headless = true;
+    options.assetsFolder = (std::filesystem::path(KORVAN_SOURCE_DIR) / "assets").string();
+    options.settingsFile =
+        (std::filesystem::path(KORVAN_SOURCE_DIR) / "config" / "korvan.settings.json").string();
+    AppWorld::CreateResult app = AppWorld::Create(options);
+    ASSERT_TRUE(app) << app.error;
+    Engine::World& world = app.app->GetWorld();
+    Engine::ScriptedInput input;
+    Engine::Input::Of(world).SetSource(&input);
+    Engine::SceneObject& object = world.CreateObject("E-mail field");
+    auto& field = object.AddComponent<Engine::TextInput>();
+    field.label = &world.CreateObject("Text", &object).AddComponent<Engine::Label>();
+    std::vector<std::string> submitted;
+    field.onSubmit.AddListener(
+        [&submitted](const std::string& value) { submitted.push_back(value); });
+    field.Select();
+
+    const RobotScriptResult read = ParseRobotScript(R"({ "steps": [
+        { "type": "dealer@" }, { "type": "exampel.dk" },
+        { "key": "LeftArrow" }, { "key": "LeftArrow" }, { "key": "LeftArrow" },
+        { "key": "LeftArrow" }, { "key": "Backspace" }, { "type": "le" }, { "key": "Delete" },
+        { "key": "Enter" } ] })",
+                                                    "type.json");
+    ASSERT_TRUE(read) << read.error;
+    FrameLoop loop(world);
+    std::ostringstream output;
+    ScriptRunner runner(*app.app, input, loop, std::filesystem::temp_directory_path(), output);
+    const ScriptRunner::Result result = runner.Run(*read.script);
+    Engine::Input::Of(world).SetSource(nullptr);
+
+    EXPECT_TRUE(result) << result.error;
+    EXPECT_EQ(result.loggedErrors, 0);
+    EXPECT_EQ(submitted, std::vector<std::string>{"dealer@example.dk"});
+    EXPECT_EQ(field.GetValue(), "dealer@example.dk");
 }
 
 }  // namespace

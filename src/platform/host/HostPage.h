@@ -23,6 +23,9 @@ public:
     virtual void CallFunction(std::string_view function, std::string_view argument) = 0;
     // Evaluates `script` in the page.
     virtual void EvaluateScript(std::string_view script) = 0;
+    // Opens `link` in a new tab of the browser: a page evaluates window.open with the target
+    // "_blank"; the desktop, having no page, opens the system browser.
+    virtual void OpenInNewTab(std::string_view link);
     // Closes the loading screen the page shows until the application runs.
     virtual void CloseLoadScreen() = 0;
 };

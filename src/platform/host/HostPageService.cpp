@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/host/NativeHostPage.h"
+#include "platform/host/PosixProcessLauncher.h"
 
 namespace Engine {
 namespace {
@@ -14,7 +15,15 @@ NativeHostPage& NativePage() {
 
 }  // namespace
 
-HostPageService::HostPageService(World&) : current(&NativePage()) {}
+HostPageService::HostPageService(World& world) : owner(world), current(&NativePage()) {
+    // The browsers the desktop page started are collected once they end, never waited for.
+    systemId =
+        world.AddSystem(SystemPhase::Input, [](World&) { PosixProcessLauncher::Shared().Reap(); });
+}
+
+HostPageService::~HostPageService() {
+    owner.RemoveSystem(systemId);
+}
 
 void HostPageService::Install(HostPage* page) {
     current = page ? page : &NativePage();
@@ -25,7 +34,7 @@ void HostPageService::OpenMagento(std::string_view itemList) {
 }
 
 void HostPageService::OpenInNewTab(std::string_view link) {
-    current->EvaluateScript("window.open(" + ScriptStringLiteral(link) + ", \"_blank\")");
+    current->OpenInNewTab(link);
 }
 
 void HostPageService::CloseExternalLoadScreen() {

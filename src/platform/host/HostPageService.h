@@ -23,6 +23,7 @@ public:
     static constexpr std::string_view openMagentoFunction = "OpenMagento";
 
     explicit HostPageService(World& world);
+    ~HostPageService() override;
 
     [[nodiscard]] static HostPageService& Of(World& world) {
         return world.GetExtension<HostPageService>();
@@ -36,7 +37,9 @@ public:
 
     // Application to page.
     void OpenMagento(std::string_view itemList);
-    // Opens `link` in a new tab of the browser (window.open with the target "_blank").
+    // The one call that opens a link: a new tab of the browser (window.open with the target
+    // "_blank"); without a page, the desktop's browser or mail program (http, https and mailto
+    // links only).
     void OpenInNewTab(std::string_view link);
     void CloseExternalLoadScreen();
 
@@ -57,7 +60,9 @@ public:
     [[nodiscard]] static std::string ScriptStringLiteral(std::string_view text);
 
 private:
+    World& owner;
     HostPage* current;
+    int systemId = 0;
     std::optional<PageAttributes> received;
 };
 

@@ -2,9 +2,15 @@
 
 #include <string>
 
+#include "platform/codec/AsciiText.h"
+#include "platform/host/PosixProcessLauncher.h"
 #include "platform/log/Log.h"
 
 namespace Engine {
+
+NativeHostPage::NativeHostPage() : NativeHostPage(PosixProcessLauncher::Shared()) {}
+
+NativeHostPage::NativeHostPage(ProcessLauncher& launcher_) : launcher(launcher_) {}
 
 void NativeHostPage::RequestAttributes() {
     Log::Message("NativeHostPage: no hosting page, so no address attributes will arrive");
@@ -23,6 +29,42 @@ void NativeHostPage::EvaluateScript(std::string_view script) {
 
 void NativeHostPage::CloseLoadScreen() {
     Log::Message("NativeHostPage: no hosting page, so no loading screen to close");
+}
+
+void NativeHostPage::OpenInNewTab(std::string_view link) {
+    const std::string quoted = "\"" + std::string(link) + "\"";
+    if (!IsOpenableLink(link)) {
+        Log::Warning("NativeHostPage: the link " + quoted +
+                     " is not opened: only http, https and mailto links open in the browser");
+        return;
+    }
+    const std::string failure =
+        launcher.Launch({std::string(kDesktopLinkOpener), std::string(link)});
+    if (!failure.empty()) {
+        Log::Warning("NativeHostPage: the link " + quoted + " is not opened: " +
+                     std::string(kDesktopLinkOpener) + " does not start: " + failure);
+        return;
+    }
+    Log::Message("NativeHostPage: opening " + quoted + " in the system browser");
+}
+
+bool NativeHostPage::IsOpenableLink(std::string_view link) {
+    for (const char c : link) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == 0x7F) {
+            return false;
+        }
+    }
+    const std::size_t colon = link.find(':');
+    if (colon == std::string_view::npos) {
+        return false;
+    }
+    const std::string_view scheme = link.substr(0, colon);
+    const std::string_view rest = link.substr(colon + 1);
+    if (EqualsIgnoringCase(scheme, "http") || EqualsIgnoringCase(scheme, "https")) {
+        return rest.size() > 2 && rest.substr(0, 2) == "//" && rest[2] != '/';
+    }
+    return EqualsIgnoringCase(scheme, "mailto") && !rest.empty();
 }
 
 }  // namespace Engine

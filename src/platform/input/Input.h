@@ -20,6 +20,10 @@ public:
     void SetSource(InputSource* source) { current = source; }
     [[nodiscard]] InputSource* GetSource() const { return current; }
     [[nodiscard]] const InputState& GetState() const { return state; }
+    // The installed source's clipboard; none without a source or when it has none.
+    [[nodiscard]] Clipboard* GetClipboard() const {
+        return current ? current->GetClipboard() : nullptr;
+    }
 
 private:
     void Poll(World& world);

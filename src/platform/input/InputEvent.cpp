@@ -24,11 +24,20 @@ void InputEvent::ApplyTo(InputState& state) const {
         case Kind::KeyUp:
             state.ReleaseKey(key);
             break;
+        case Kind::KeyRepeat:
+            state.RepeatKey(key);
+            break;
         case Kind::LayoutKeyDown:
             state.PressLayoutKey(key);
             break;
         case Kind::LayoutKeyUp:
             state.ReleaseLayoutKey(key);
+            break;
+        case Kind::LayoutKeyRepeat:
+            state.RepeatLayoutKey(key);
+            break;
+        case Kind::Text:
+            state.TypeText(text);
             break;
         case Kind::TouchBegin:
             (void)state.BeginTouch(index, value);

@@ -3,6 +3,8 @@
 // from its callbacks, the scripted source from its calls. Applying the queue at the start of a
 // frame replays them in order on the input state.
 
+#include <string>
+
 #include <glm/vec2.hpp>
 
 #include "platform/input/Key.h"
@@ -19,9 +21,14 @@ struct InputEvent {
         Wheel,
         KeyDown,
         KeyUp,
+        // The system repeats a held key.
+        KeyRepeat,
         // `key` is the character the key types on the user's layout (InputState::GetLayoutKey).
         LayoutKeyDown,
         LayoutKeyUp,
+        LayoutKeyRepeat,
+        // Characters typed, as the system's text input composes them from the keys.
+        Text,
         TouchBegin,
         TouchMove,
         TouchEnd,
@@ -39,6 +46,8 @@ struct InputEvent {
     Key key = Key::A;
     // Pointer or touch position, wheel delta, dpi (x) or screen size.
     glm::vec2 value{0, 0};
+    // Text: the characters, UTF-8.
+    std::string text;
 
     void ApplyTo(InputState& state) const;
 };

@@ -38,6 +38,8 @@ void InputState::BeginFrame(double deltaSeconds) {
     }
     pointerDelta = {0, 0};
     wheelDelta = {0, 0};
+    keystrokes.clear();
+    typedText.clear();
     touches.erase(std::remove_if(touches.begin(), touches.end(), IsLifted), touches.end());
     for (Touch& touch : touches) {
         touch.phase = TouchPhase::Stationary;
@@ -65,12 +67,49 @@ void InputState::ReleaseKey(Key key) {
     Release(keys[static_cast<std::size_t>(key)]);
 }
 
+void InputState::RepeatKey(Key key) {
+    if (!GetKey(key)) {
+        PressKey(key);
+    }
+}
+
 void InputState::PressLayoutKey(Key key) {
-    Press(layoutKeys[static_cast<std::size_t>(key)]);
+    // Held before this key went down: Control itself is no shortcut.
+    const bool shortcut = IsShortcutHeld();
+    if (Press(layoutKeys[static_cast<std::size_t>(key)])) {
+        keystrokes.push_back({{}, key, shortcut});
+    }
 }
 
 void InputState::ReleaseLayoutKey(Key key) {
     Release(layoutKeys[static_cast<std::size_t>(key)]);
+}
+
+void InputState::RepeatLayoutKey(Key key) {
+    if (!GetLayoutKey(key)) {
+        PressLayoutKey(key);
+        return;
+    }
+    keystrokes.push_back({{}, key, IsShortcutHeld()});
+}
+
+void InputState::TypeText(std::string_view text) {
+    if (text.empty()) {
+        return;
+    }
+    typedText += text;
+    // The window reports one character at a time; a field inserts a run of them at once.
+    if (!keystrokes.empty() && keystrokes.back().IsText()) {
+        keystrokes.back().text += text;
+    } else {
+        keystrokes.push_back({std::string(text), Key::A, false});
+    }
+}
+
+bool InputState::IsShortcutHeld() const {
+    // Control and Command type no character, so they are their own layout keys.
+    return GetLayoutKey(Key::LeftControl) || GetLayoutKey(Key::RightControl) ||
+           GetLayoutKey(Key::LeftCommand) || GetLayoutKey(Key::RightCommand);
 }
 
 void InputState::MovePointer(glm::vec2 position) {
@@ -164,12 +203,14 @@ Touch* InputState::FindActiveTouch(int fingerId) {
     return nullptr;
 }
 
-void InputState::Press(Flags& flags) {
+bool InputState::Press(Flags& flags) {
     // A repeated press of a held key (auto-repeat) is not a new press.
-    if (!flags.held) {
-        flags.down = true;
-        flags.held = true;
+    if (flags.held) {
+        return false;
     }
+    flags.down = true;
+    flags.held = true;
+    return true;
 }
 
 void InputState::Release(Flags& flags) {

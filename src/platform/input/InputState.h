@@ -1,16 +1,19 @@
 #pragma once
 // What the input devices reported for one frame: pointer buttons, pointer, wheel, touches, keys,
-// screen size and density. A source fills it at the start of the frame; the rest only reads it.
-// Positions are pixels with the origin at the bottom-left of the screen, y up.
+// typing, screen size and density. A source fills it at the start of the frame; the rest only reads
+// it. Positions are pixels with the origin at the bottom-left of the screen, y up.
 
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
 #include "platform/input/Key.h"
+#include "platform/input/Keystroke.h"
 #include "platform/input/Touch.h"
 
 namespace Engine {
@@ -35,6 +38,12 @@ public:
     [[nodiscard]] bool GetLayoutKeyDown(Key key) const { return LayoutKeyFlags(key).down; }
     [[nodiscard]] bool GetLayoutKeyUp(Key key) const { return LayoutKeyFlags(key).up; }
 
+    // This frame's typing in the order it happened: the characters typed and every press and
+    // auto-repeat of a key, named as GetLayoutKey names it, for text fields. GetTypedText is the
+    // characters alone.
+    [[nodiscard]] const std::vector<Keystroke>& GetKeystrokes() const { return keystrokes; }
+    [[nodiscard]] const std::string& GetTypedText() const { return typedText; }
+
     [[nodiscard]] glm::vec2 GetPointerPosition() const { return pointerPosition; }
     // Pointer movement during this frame.
     [[nodiscard]] glm::vec2 GetPointerDelta() const { return pointerDelta; }
@@ -58,8 +67,15 @@ public:
     void ReleaseButton(int button);
     void PressKey(Key key);
     void ReleaseKey(Key key);
+    // The system repeats a held key: not another press. A key that is not held (it went down
+    // while the window had no focus) is pressed.
+    void RepeatKey(Key key);
+    // The same by the character the key types; these make the frame's keystrokes.
     void PressLayoutKey(Key key);
     void ReleaseLayoutKey(Key key);
+    void RepeatLayoutKey(Key key);
+    // Characters typed, UTF-8.
+    void TypeText(std::string_view text);
     void MovePointer(glm::vec2 position);
     void AddWheel(glm::vec2 delta);
     // The first finger of a gesture (one that touches down while no other is down) also drives
@@ -85,7 +101,9 @@ private:
     [[nodiscard]] const Flags& LayoutKeyFlags(Key key) const;
     [[nodiscard]] Touch* FindActiveTouch(int fingerId);
     bool Lift(int fingerId, const glm::vec2* position, TouchPhase phase);
-    static void Press(Flags& flags);
+    [[nodiscard]] bool IsShortcutHeld() const;
+    // False for a key already held.
+    static bool Press(Flags& flags);
     static void Release(Flags& flags);
 
     std::array<Flags, kButtonCount> buttons{};
@@ -95,6 +113,8 @@ private:
     glm::vec2 pointerDelta{0, 0};
     glm::vec2 wheelDelta{0, 0};
     std::vector<Touch> touches;
+    std::vector<Keystroke> keystrokes;
+    std::string typedText;
     std::optional<int> primaryFinger;
     float dpi = 0;
     glm::ivec2 screenSize{0, 0};

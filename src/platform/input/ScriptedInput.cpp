@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/input/InputState.h"
+#include "platform/input/Utf8.h"
 #include "platform/log/Log.h"
 
 namespace Engine {
@@ -19,23 +20,23 @@ std::string FormatNumber(double value) {
 }  // namespace
 
 void ScriptedInput::MoveTo(float x, float y) {
-    pending.push_back(InputEvent{InputEvent::Kind::Move, 0, Key::A, {x, y}});
+    pending.push_back(InputEvent{InputEvent::Kind::Move, 0, Key::A, {x, y}, {}});
 }
 
 void ScriptedInput::Press(int button) {
     if (IsButton(button, "Press")) {
-        pending.push_back(InputEvent{InputEvent::Kind::Press, button, Key::A, {0, 0}});
+        pending.push_back(InputEvent{InputEvent::Kind::Press, button, Key::A, {0, 0}, {}});
     }
 }
 
 void ScriptedInput::Release(int button) {
     if (IsButton(button, "Release")) {
-        pending.push_back(InputEvent{InputEvent::Kind::Release, button, Key::A, {0, 0}});
+        pending.push_back(InputEvent{InputEvent::Kind::Release, button, Key::A, {0, 0}, {}});
     }
 }
 
 void ScriptedInput::Wheel(float dx, float dy) {
-    pending.push_back(InputEvent{InputEvent::Kind::Wheel, 0, Key::A, {dx, dy}});
+    pending.push_back(InputEvent{InputEvent::Kind::Wheel, 0, Key::A, {dx, dy}, {}});
 }
 
 void ScriptedInput::KeyDown(Key key) {
@@ -43,21 +44,45 @@ void ScriptedInput::KeyDown(Key key) {
 }
 
 void ScriptedInput::KeyDown(Key key, Key typed) {
-    std::optional<Key>& held = typedByHeldKey[static_cast<std::size_t>(key)];
-    // A repeated press types what the first one typed, so one KeyUp lets go of both.
-    if (!held) {
-        held = typed;
-    }
-    pending.push_back(InputEvent{InputEvent::Kind::KeyDown, 0, key, {0, 0}});
-    pending.push_back(InputEvent{InputEvent::Kind::LayoutKeyDown, 0, *held, {0, 0}});
+    const Key held = HoldKey(key, typed);
+    pending.push_back(InputEvent{InputEvent::Kind::KeyDown, 0, key, {0, 0}, {}});
+    pending.push_back(InputEvent{InputEvent::Kind::LayoutKeyDown, 0, held, {0, 0}, {}});
 }
 
 void ScriptedInput::KeyUp(Key key) {
     std::optional<Key>& held = typedByHeldKey[static_cast<std::size_t>(key)];
     const Key typed = held.value_or(key);
     held.reset();
-    pending.push_back(InputEvent{InputEvent::Kind::KeyUp, 0, key, {0, 0}});
-    pending.push_back(InputEvent{InputEvent::Kind::LayoutKeyUp, 0, typed, {0, 0}});
+    pending.push_back(InputEvent{InputEvent::Kind::KeyUp, 0, key, {0, 0}, {}});
+    pending.push_back(InputEvent{InputEvent::Kind::LayoutKeyUp, 0, typed, {0, 0}, {}});
+}
+
+void ScriptedInput::RepeatKey(Key key) {
+    // A key that is not held is pressed by its repeat, as a US layout's key.
+    const Key held = HoldKey(key, key);
+    pending.push_back(InputEvent{InputEvent::Kind::KeyRepeat, 0, key, {0, 0}, {}});
+    pending.push_back(InputEvent{InputEvent::Kind::LayoutKeyRepeat, 0, held, {0, 0}, {}});
+}
+
+Key ScriptedInput::HoldKey(Key key, Key typed) {
+    std::optional<Key>& held = typedByHeldKey[static_cast<std::size_t>(key)];
+    // A repeated press types what the first one typed, so one KeyUp lets go of both.
+    if (!held) {
+        held = typed;
+    }
+    return *held;
+}
+
+void ScriptedInput::Type(std::string_view text) {
+    if (HoldsControlCharacter(text)) {
+        Log::Error("ScriptedInput::Type(): \"" + std::string(text) +
+                   "\" holds a control character, which no keyboard types as text; press keys "
+                   "such as Enter or Tab with KeyDown and KeyUp");
+        return;
+    }
+    if (!text.empty()) {
+        pending.push_back(InputEvent{InputEvent::Kind::Text, 0, Key::A, {0, 0}, std::string(text)});
+    }
 }
 
 void ScriptedInput::TouchBegin(int fingerId, glm::vec2 position) {
@@ -67,26 +92,26 @@ void ScriptedInput::TouchBegin(int fingerId, glm::vec2 position) {
         return;
     }
     fingersDown.push_back(fingerId);
-    pending.push_back(InputEvent{InputEvent::Kind::TouchBegin, fingerId, Key::A, position});
+    pending.push_back(InputEvent{InputEvent::Kind::TouchBegin, fingerId, Key::A, position, {}});
 }
 
 void ScriptedInput::TouchMove(int fingerId, glm::vec2 position) {
     if (CheckFingerDown(fingerId, "TouchMove")) {
-        pending.push_back(InputEvent{InputEvent::Kind::TouchMove, fingerId, Key::A, position});
+        pending.push_back(InputEvent{InputEvent::Kind::TouchMove, fingerId, Key::A, position, {}});
     }
 }
 
 void ScriptedInput::TouchEnd(int fingerId, glm::vec2 position) {
     if (CheckFingerDown(fingerId, "TouchEnd")) {
         SetFingerUp(fingerId);
-        pending.push_back(InputEvent{InputEvent::Kind::TouchEnd, fingerId, Key::A, position});
+        pending.push_back(InputEvent{InputEvent::Kind::TouchEnd, fingerId, Key::A, position, {}});
     }
 }
 
 void ScriptedInput::TouchCancel(int fingerId) {
     if (CheckFingerDown(fingerId, "TouchCancel")) {
         SetFingerUp(fingerId);
-        pending.push_back(InputEvent{InputEvent::Kind::TouchCancel, fingerId, Key::A, {0, 0}});
+        pending.push_back(InputEvent{InputEvent::Kind::TouchCancel, fingerId, Key::A, {0, 0}, {}});
     }
 }
 
@@ -97,7 +122,7 @@ void ScriptedInput::SetDpi(float dotsPerInch) {
             FormatNumber(dotsPerInch) + ")");
         return;
     }
-    pending.push_back(InputEvent{InputEvent::Kind::SetDpi, 0, Key::A, {dotsPerInch, 0}});
+    pending.push_back(InputEvent{InputEvent::Kind::SetDpi, 0, Key::A, {dotsPerInch, 0}, {}});
 }
 
 void ScriptedInput::SetScreenSize(int width, int height) {
@@ -109,7 +134,8 @@ void ScriptedInput::SetScreenSize(int width, int height) {
     pending.push_back(InputEvent{InputEvent::Kind::SetScreenSize,
                                  0,
                                  Key::A,
-                                 {static_cast<float>(width), static_cast<float>(height)}});
+                                 {static_cast<float>(width), static_cast<float>(height)},
+                                 {}});
 }
 
 void ScriptedInput::Poll(InputState& state, double deltaSeconds) {

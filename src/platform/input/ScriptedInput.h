@@ -6,9 +6,12 @@
 //     input.Press(0);
 //     input.Release(0);   // down and up in the same frame: a click
 //     world.RunFrame(0.016);
+//     input.Type("dealer@example.com");   // into the selected text field
+//     input.clipboard.SetText("pasted");  // what Ctrl+V pastes
 
 #include <array>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -16,6 +19,7 @@
 #include "platform/input/InputEvent.h"
 #include "platform/input/InputSource.h"
 #include "platform/input/Key.h"
+#include "platform/input/MemoryClipboard.h"
 
 namespace Engine {
 
@@ -32,6 +36,12 @@ public:
     void KeyDown(Key key, Key typed);
     // Also lets go of the character its KeyDown typed.
     void KeyUp(Key key);
+    // An auto-repeat of a held key, as a desktop sends while the key stays down; it types what
+    // its KeyDown typed.
+    void RepeatKey(Key key);
+    // Characters typed (UTF-8), as a keyboard's text input delivers them: no key goes down.
+    // Text with a control character (a line break, a tab) is refused; those are keys.
+    void Type(std::string_view text);
     void TouchBegin(int fingerId, glm::vec2 position);
     void TouchMove(int fingerId, glm::vec2 position);
     void TouchEnd(int fingerId, glm::vec2 position);
@@ -41,15 +51,21 @@ public:
     void SetScreenSize(int width, int height);
 
     void Poll(InputState& state, double deltaSeconds) override;
+    [[nodiscard]] Clipboard* GetClipboard() override { return &clipboard; }
 
     // Events waiting for the next Poll.
     [[nodiscard]] std::size_t GetPendingCount() const { return pending.size(); }
+
+    // Tests and the robot put the text to paste here.
+    MemoryClipboard clipboard;
 
 private:
     [[nodiscard]] static bool IsButton(int button, const char* method);
     [[nodiscard]] bool IsFingerDown(int fingerId) const;
     [[nodiscard]] bool CheckFingerDown(int fingerId, const char* method) const;
     void SetFingerUp(int fingerId);
+    // What the held `key` types: `typed` unless it is held already.
+    Key HoldKey(Key key, Key typed);
 
     std::vector<InputEvent> pending;
     // Fingers down once the queued events are applied, so that misordered touches are reported

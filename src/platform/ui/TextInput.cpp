@@ -1,6 +1,11 @@
 #include "platform/ui/TextInput.h"
 
+#include <algorithm>
+
+#include "platform/input/Clipboard.h"
 #include "platform/input/Input.h"
+#include "platform/input/Keystroke.h"
+#include "platform/input/Utf8.h"
 #include "platform/reflect/FieldVisitor.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Label.h"
@@ -10,24 +15,6 @@
 namespace Engine {
 namespace {
 
-void AppendUtf8(std::string& out, char32_t codepoint) {
-    if (codepoint < 0x80) {
-        out += static_cast<char>(codepoint);
-    } else if (codepoint < 0x800) {
-        out += static_cast<char>(0xC0 | (codepoint >> 6));
-        out += static_cast<char>(0x80 | (codepoint & 0x3F));
-    } else if (codepoint < 0x10000) {
-        out += static_cast<char>(0xE0 | (codepoint >> 12));
-        out += static_cast<char>(0x80 | ((codepoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codepoint & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (codepoint >> 18));
-        out += static_cast<char>(0x80 | ((codepoint >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((codepoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codepoint & 0x3F));
-    }
-}
-
 bool IsDigit(char32_t c) {
     return c >= U'0' && c <= U'9';
 }
@@ -36,46 +23,24 @@ bool IsLetter(char32_t c) {
     return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
 }
 
-// The character a key types, or 0 for keys that type none.
-char32_t CharacterOf(Key key, bool shift) {
-    const int index = static_cast<int>(key);
-    if (index <= static_cast<int>(Key::Z)) {
-        return static_cast<char32_t>((shift ? U'A' : U'a') + index);
+std::string Encode(std::u32string_view characters) {
+    std::string text;
+    for (const char32_t c : characters) {
+        AppendUtf8(text, c);
     }
-    if (key >= Key::Digit0 && key <= Key::Digit9) {
-        return static_cast<char32_t>(U'0' + (index - static_cast<int>(Key::Digit0)));
-    }
-    switch (key) {
-        case Key::Space:
-            return U' ';
-        case Key::Minus:
-            return U'-';
-        case Key::Plus:
-            return U'+';
-        default:
-            return 0;
-    }
+    return text;
 }
 
-}  // namespace
+// Reads a value from its start and says, character by character, what the validation and the
+// limit keep; what it keeps depends only on what came before.
+class ValidationFilter {
+public:
+    ValidationFilter(InputValidation validation_, int limit_)
+        : validation(validation_), limit(limit_) {}
 
-void TextInput::VisitFields(FieldVisitor& visitor) {
-    Component::VisitFields(visitor);
-    visitor("label", label);
-    visitor("value", value);
-    visitor("defaultText", defaultText);
-    visitor("characterLimit", characterLimit);
-    visitor("validation", validation);
-    visitor("hideInput", hideInput);
-}
-
-std::string TextInput::Validate(std::string_view text) const {
-    std::string kept;
-    std::size_t count = 0;
-    bool point = false;
-    for (char32_t c : DecodeUtf8(text)) {
-        if (characterLimit > 0 && count >= static_cast<std::size_t>(characterLimit)) {
-            break;
+    bool Accept(char32_t c) {
+        if (limit > 0 && count >= static_cast<std::size_t>(limit)) {
+            return false;
         }
         bool allowed = true;
         switch (validation) {
@@ -92,40 +57,122 @@ std::string TextInput::Validate(std::string_view text) const {
                 allowed = IsDigit(c) || IsLetter(c);
                 break;
         }
-        if (allowed) {
+        count += allowed ? 1 : 0;
+        return allowed;
+    }
+
+    // Every one of `characters` is kept after what this filter has read.
+    [[nodiscard]] bool AcceptsAll(std::u32string_view characters) const {
+        ValidationFilter rest = *this;
+        for (const char32_t c : characters) {
+            if (!rest.Accept(c)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    InputValidation validation;
+    int limit;
+    std::size_t count = 0;
+    bool point = false;
+};
+
+}  // namespace
+
+void TextInput::VisitFields(FieldVisitor& visitor) {
+    Component::VisitFields(visitor);
+    visitor("label", label);
+    visitor("value", value);
+    visitor("defaultText", defaultText);
+    visitor("characterLimit", characterLimit);
+    visitor("validation", validation);
+    visitor("hideInput", hideInput);
+}
+
+std::string TextInput::Validate(std::string_view text) const {
+    ValidationFilter filter(validation, characterLimit);
+    std::string kept;
+    for (const char32_t c : DecodeUtf8(text)) {
+        if (filter.Accept(c)) {
             AppendUtf8(kept, c);
-            ++count;
         }
     }
     return kept;
 }
 
 void TextInput::SetValue(std::string_view text) {
-    std::string kept = Validate(text);
-    if (kept == value) {
-        UpdateLabel();
-        return;
-    }
-    value = std::move(kept);
-    UpdateLabel();
-    onChange.Invoke(value);
+    const std::u32string kept = DecodeUtf8(Validate(text));
+    Apply(kept, static_cast<int>(kept.size()));
 }
 
 void TextInput::Insert(std::string_view text) {
-    SetValue(value + std::string(text));
+    const std::u32string characters = DecodeUtf8(value);
+    const std::size_t at = std::min(static_cast<std::size_t>(caret), characters.size());
+    std::u32string before = characters.substr(0, at);
+    const std::u32string after = characters.substr(at);
+    ValidationFilter filter(validation, characterLimit);
+    for (const char32_t c : before) {
+        (void)filter.Accept(c);
+    }
+    for (const char32_t c : DecodeUtf8(text)) {
+        ValidationFilter next = filter;
+        // The rest of the value must stay valid too: no digit goes before a leading minus.
+        if (IsControlCharacter(c) || !next.Accept(c) || !next.AcceptsAll(after)) {
+            continue;
+        }
+        before += c;
+        filter = next;
+    }
+    Apply(before + after, static_cast<int>(before.size()));
+}
+
+void TextInput::Paste() {
+    World* world = GetWorld();
+    const Clipboard* clipboard = world ? Input::Of(*world).GetClipboard() : nullptr;
+    if (!clipboard) {
+        return;
+    }
+    const std::string text = clipboard->GetText();
+    Insert(std::string_view(text).substr(0, text.find_first_of("\r\n")));
 }
 
 void TextInput::DeleteBackward() {
     std::u32string characters = DecodeUtf8(value);
-    if (characters.empty()) {
+    const std::size_t at = std::min(static_cast<std::size_t>(caret), characters.size());
+    if (at == 0) {
         return;
     }
-    characters.pop_back();
-    std::string shorter;
-    for (char32_t c : characters) {
-        AppendUtf8(shorter, c);
+    characters.erase(at - 1, 1);
+    Apply(characters, static_cast<int>(at) - 1);
+}
+
+void TextInput::DeleteForward() {
+    std::u32string characters = DecodeUtf8(value);
+    const std::size_t at = std::min(static_cast<std::size_t>(caret), characters.size());
+    if (at == characters.size()) {
+        return;
     }
-    SetValue(shorter);
+    characters.erase(at, 1);
+    Apply(characters, static_cast<int>(at));
+}
+
+void TextInput::Apply(const std::u32string& characters, int position) {
+    std::string text = Encode(characters);
+    caret = std::clamp(position, 0, static_cast<int>(characters.size()));
+    if (text == value) {
+        UpdateLabel();
+        return;
+    }
+    value = std::move(text);
+    UpdateLabel();
+    onChange.Invoke(value);
+}
+
+void TextInput::SetCaret(int position) {
+    caret = std::clamp(position, 0, static_cast<int>(DecodeUtf8(value).size()));
+    UpdateLabel();
 }
 
 void TextInput::Submit() {
@@ -152,30 +199,63 @@ void TextInput::Deselect() {
 }
 
 void TextInput::OnUiSelect(bool isSelected) {
-    (void)isSelected;
+    if (isSelected) {
+        caret = static_cast<int>(DecodeUtf8(value).size());
+    }
     UpdateLabel();
 }
 
-void TextInput::OnUiKey(Key key) {
-    switch (key) {
+void TextInput::OnFrame() {
+    if (!IsSelected()) {
+        return;
+    }
+    for (const Keystroke& keystroke : Input::StateOf(*GetWorld()).GetKeystrokes()) {
+        // Enter and Escape let go of the field; what follows them is not its typing.
+        if (!IsSelected()) {
+            return;
+        }
+        if (keystroke.IsText()) {
+            Insert(keystroke.text);
+        } else {
+            Edit(keystroke);
+        }
+    }
+}
+
+void TextInput::Edit(const Keystroke& keystroke) {
+    if (keystroke.shortcut) {
+        if (keystroke.key == Key::V) {
+            Paste();
+        }
+        return;
+    }
+    switch (keystroke.key) {
         case Key::Backspace:
             DeleteBackward();
-            return;
+            break;
+        case Key::Delete:
+            DeleteForward();
+            break;
+        case Key::LeftArrow:
+            SetCaret(caret - 1);
+            break;
+        case Key::RightArrow:
+            SetCaret(caret + 1);
+            break;
+        case Key::Home:
+            SetCaret(0);
+            break;
+        case Key::End:
+            SetCaret(static_cast<int>(DecodeUtf8(value).size()));
+            break;
         case Key::Enter:
             Submit();
-            return;
+            break;
         case Key::Escape:
             Deselect();
-            return;
+            break;
         default:
             break;
-    }
-    const InputState& state = Input::StateOf(*GetWorld());
-    const bool shift = state.GetKey(Key::LeftShift) || state.GetKey(Key::RightShift);
-    if (const char32_t c = CharacterOf(key, shift)) {
-        std::string typed;
-        AppendUtf8(typed, c);
-        Insert(typed);
     }
 }
 
@@ -183,13 +263,23 @@ void TextInput::UpdateLabel() {
     if (!label) {
         return;
     }
-    if (value.empty() && !IsSelected()) {
+    const bool selected = IsSelected();
+    if (value.empty() && !selected) {
         label->SetText(defaultText);
-    } else if (hideInput) {
-        label->SetText(std::string(DecodeUtf8(value).size(), '*'));
-    } else {
-        label->SetText(value);
+        return;
     }
+    const std::u32string characters = DecodeUtf8(value);
+    const std::size_t at = std::min(static_cast<std::size_t>(caret), characters.size());
+    std::string before;
+    std::string after;
+    if (hideInput) {
+        before.assign(at, '*');
+        after.assign(characters.size() - at, '*');
+    } else {
+        before = Encode(std::u32string_view(characters).substr(0, at));
+        after = Encode(std::u32string_view(characters).substr(at));
+    }
+    label->SetText(selected ? before + std::string(kCaret) + after : before + after);
 }
 
 }  // namespace Engine

@@ -1,7 +1,8 @@
 #pragma once
 // A one-line text field: pressing it selects it (the event system's selected object), and while
-// selected it takes typed keys, shows its value in its label (the default text while empty and
-// unselected), and submits on Enter. Window backends with real text entry call Insert.
+// selected it takes the frame's typing (InputState::GetKeystrokes: typed text, editing keys and
+// their repeats, Ctrl+V by the key that types "v"), shows its value in its label with a "|" at the
+// caret (the default text while empty and unselected), and submits on Enter.
 
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 namespace Engine {
 
 class Label;
+struct Keystroke;
 
 enum class InputValidation {
     None,
@@ -30,6 +32,9 @@ KORVAN_ENUM_TABLE(InputValidation, {"None", 0}, {"Integer", 1}, {"Float", 2}, {"
 class TextInput : public Component, public UiPointerHandler {
     KORVAN_OBJECT(TextInput, Component)
 public:
+    // Drawn into the label at the caret while the field is selected.
+    static constexpr std::string_view kCaret = "|";
+
     Ref<Label> label;
     std::string value;
     // Shown while the value is empty and the field is not selected.
@@ -46,30 +51,45 @@ public:
     void VisitFields(FieldVisitor& visitor) override;
 
     [[nodiscard]] const std::string& GetValue() const { return value; }
-    // Keeps what the validation and the limit allow; raises onChange when the value changed.
+    // Keeps what the validation and the limit allow and puts the caret at its end; raises
+    // onChange when the value changed.
     void SetValue(std::string_view text);
-    // Adds text after the value, as typing would.
+    // Inserts text at the caret, as typing does: a character the validation or the limit
+    // refuses where it would go is left out, and so are control characters.
     void Insert(std::string_view text);
-    // Removes the last character.
+    // Inserts the clipboard's text up to its first line break: the field holds one line.
+    void Paste();
+    // Removes the character before the caret (Backspace) or after it (Delete).
     void DeleteBackward();
+    void DeleteForward();
     // Raises onSubmit with the value and lets go of the selection.
     void Submit();
+
+    // Characters (not bytes) before the caret.
+    [[nodiscard]] int GetCaret() const { return caret; }
+    // Clamped to the value.
+    void SetCaret(int position);
 
     [[nodiscard]] bool IsSelected() const;
     void Select();
     void Deselect();
 
     void OnUiSelect(bool isSelected) override;
-    void OnUiKey(Key key) override;
 
 protected:
     void OnEnable() override { UpdateLabel(); }
     // Code that builds a field sets its label after adding it.
     void OnFirstFrame() override { UpdateLabel(); }
+    void OnFrame() override;
 
 private:
     [[nodiscard]] std::string Validate(std::string_view text) const;
+    void Edit(const Keystroke& keystroke);
+    // Takes `characters` as the value with the caret at `position`.
+    void Apply(const std::u32string& characters, int position);
     void UpdateLabel();
+
+    int caret = 0;
 };
 
 }  // namespace Engine

@@ -1,12 +1,15 @@
 #pragma once
 // The desktop window on GLFW: an OpenGL ES 3.0 context through EGL, the GL renderer drawing on
-// it, and GLFW's events turned into the frame's input (positions in framebuffer pixels, origin
-// bottom left, like every other input source).
+// it, GLFW's events turned into the frame's input (positions in framebuffer pixels, origin
+// bottom left, like every other input source; typed characters as text) and the system clipboard.
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/input/Clipboard.h"
 #include "platform/input/InputEvent.h"
 #include "platform/input/Key.h"
 #include "platform/window/Window.h"
@@ -17,7 +20,7 @@ namespace Engine {
 
 class GlRenderer;
 
-class GlfwWindow final : public Window {
+class GlfwWindow final : public Window, public Clipboard {
 public:
     [[nodiscard]] static OpenResult Open(const WindowOptions& options);
 
@@ -26,6 +29,9 @@ public:
     GlfwWindow& operator=(const GlfwWindow&) = delete;
 
     void Poll(InputState& state, double deltaSeconds) override;
+    [[nodiscard]] Clipboard* GetClipboard() override { return this; }
+    [[nodiscard]] std::string GetText() const override;
+    void SetText(std::string_view text) override;
     [[nodiscard]] Renderer& GetRenderer() override;
     [[nodiscard]] bool ShouldClose() const override;
     void Present() override;
@@ -38,6 +44,7 @@ private:
     static void OnButton(GLFWwindow* handle, int button, int action, int mods);
     static void OnScroll(GLFWwindow* handle, double dx, double dy);
     static void OnKey(GLFWwindow* handle, int key, int scancode, int action, int mods);
+    static void OnCharacter(GLFWwindow* handle, unsigned int codepoint);
     static void OnFocus(GLFWwindow* handle, int focused);
     [[nodiscard]] static GlfwWindow& Of(GLFWwindow* handle);
 

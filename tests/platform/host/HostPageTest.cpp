@@ -3,6 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/host/NativeHostPage.h"
+#include "platform/host/PosixProcessLauncher.h"
 #include "platform/host/ScriptedHostPage.h"
 #include "platform/scene/World.h"
 #include "support/LogCapture.h"
@@ -60,7 +67,6 @@ TEST(HostPageServiceTest, WithoutAPageTheAddressIsEmptyAndScriptCallsOnlyLogMess
     EXPECT_EQ(page.GetAddress(), "");
     page.GetPage().RequestAttributes();
     page.OpenMagento("[{\"varenr\":\"1\"}]");
-    page.OpenInNewTab("https://shop.example/basket");
     page.CloseExternalLoadScreen();
 
     EXPECT_TRUE(log.Warnings().empty());
@@ -69,8 +75,6 @@ TEST(HostPageServiceTest, WithoutAPageTheAddressIsEmptyAndScriptCallsOnlyLogMess
                 ElementsAre("NativeHostPage: no hosting page, so no address attributes will arrive",
                             "NativeHostPage: no hosting page, the script function OpenMagento is "
                             "not called",
-                            "NativeHostPage: no hosting page, the script is not evaluated: "
-                            "window.open(\"https://shop.example/basket\", \"_blank\")",
                             "NativeHostPage: no hosting page, so no loading screen to close"));
     EXPECT_FALSE(page.GetReceivedAttributes().has_value());
 }
@@ -125,6 +129,101 @@ TEST(HostPageServiceTest, PageCallsReachTheApplicationsHandlers) {
 TEST(HostPageServiceTest, ScriptLiteralsEscapeControlCharacters) {
     EXPECT_EQ(Engine::HostPageService::ScriptStringLiteral("a\tb\x01"), "\"a\\u0009b\\u0001\"");
     EXPECT_EQ(Engine::HostPageService::ScriptStringLiteral(""), "\"\"");
+}
+
+// Records what would have run instead of starting it.
+class RecordingLauncher final : public Engine::ProcessLauncher {
+public:
+    std::string Launch(const std::vector<std::string>& argv) override {
+        launched.push_back(argv);
+        return failure;
+    }
+
+    std::vector<std::vector<std::string>> launched;
+    std::string failure;
+};
+
+TEST(NativeHostPageTest, OnlyHttpHttpsAndMailtoLinksLeaveTheApplication) {
+    struct Case {
+        const char* link;
+        bool openable;
+    };
+    const Case cases[] = {
+        {"https://shop.example/basket?items=1&dealer=vamo-dk", true},
+        {"http://shop.example", true},
+        {"HTTPS://shop.example/", true},
+        {"mailto:dealer@example.com?subject=Order%2012", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"ftp://shop.example/", false},
+        {"shop.example/basket", false},
+        {"https:shop.example", false},
+        {"https://", false},
+        {"https:///etc/passwd", false},
+        {"mailto:", false},
+        {"", false},
+        {"--help", false},
+        {" https://shop.example", false},
+        {"https://shop.example/a b", false},
+        {"https://shop.example/\n--new-window", false},
+        {"https://shop.example/\x7f", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Engine::NativeHostPage::IsOpenableLink(c.link), c.openable) << c.link;
+    }
+}
+
+TEST(NativeHostPageTest, ALinkStartsTheLinkOpenerWithTheLinkAsItsOneArgument) {
+    Engine::World world;
+    Engine::HostPageService& service = Engine::HostPageService::Of(world);
+    RecordingLauncher launcher;
+    Engine::NativeHostPage native(launcher);
+    service.Install(&native);
+    Testing::LogCapture log;
+    const std::string opener(Engine::kDesktopLinkOpener);
+
+    // Shell syntax in a link stays part of the one argument.
+    service.OpenInNewTab("https://shop.example/?q=$(reboot);x=`id`");
+    service.OpenInNewTab("javascript:alert(1)");
+    launcher.failure = "No such file or directory";
+    service.OpenInNewTab("mailto:dealer@example.com");
+
+    EXPECT_THAT(
+        launcher.launched,
+        ElementsAre(std::vector<std::string>{opener, "https://shop.example/?q=$(reboot);x=`id`"},
+                    std::vector<std::string>{opener, "mailto:dealer@example.com"}));
+    EXPECT_THAT(
+        log.Messages(),
+        ElementsAre("NativeHostPage: opening \"https://shop.example/?q=$(reboot);x=`id`\" in "
+                    "the system browser"));
+    EXPECT_THAT(
+        log.Warnings(),
+        ElementsAre("NativeHostPage: the link \"javascript:alert(1)\" is not opened: only "
+                    "http, https and mailto links open in the browser",
+                    "NativeHostPage: the link \"mailto:dealer@example.com\" is not opened: " +
+                        opener + " does not start: No such file or directory"));
+    service.Install(nullptr);
+}
+
+TEST(PosixProcessLauncherTest, StartsWithoutWaitingAndTheFramesReapWhatEnded) {
+    Engine::World world;
+    (void)Engine::HostPageService::Of(world);
+    Engine::PosixProcessLauncher& launcher = Engine::PosixProcessLauncher::Shared();
+    ASSERT_EQ(launcher.GetRunningCount(), 0u);
+
+    EXPECT_EQ(launcher.Launch({"sleep", "1"}), "");
+    world.RunFrame(0.016);
+    EXPECT_EQ(launcher.GetRunningCount(), 1u) << "a frame does not wait for a running program";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (launcher.GetRunningCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        world.RunFrame(0.016);
+    }
+    EXPECT_EQ(launcher.GetRunningCount(), 0u) << "the ended program stays a zombie";
+
+    EXPECT_EQ(launcher.Launch({"korvan-no-such-program"}), "No such file or directory");
+    EXPECT_EQ(launcher.Launch({}), "no program to run");
+    EXPECT_EQ(launcher.GetRunningCount(), 0u);
 }
 
 }  // namespace

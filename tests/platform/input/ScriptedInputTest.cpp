@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/input/InputState.h"
+#include "platform/input/Keystroke.h"
 #include "platform/input/ScriptedInput.h"
 #include "support/LogCapture.h"
 
@@ -16,6 +17,14 @@ using Engine::ScriptedInput;
 using Engine::TouchPhase;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+
+// A keystroke as letters: the text typed, or the key's name with "^" when a shortcut.
+std::string Describe(const Engine::Keystroke& keystroke) {
+    if (keystroke.IsText()) {
+        return "'" + keystroke.text + "'";
+    }
+    return (keystroke.shortcut ? "^" : "") + std::string(Engine::KeyName(keystroke.key));
+}
 
 class ScriptedInputTest : public ::testing::Test {
 protected:
@@ -35,6 +44,15 @@ protected:
     std::string LayoutKeyFlags(Key key) const {
         return Flags(state.GetLayoutKeyDown(key), state.GetLayoutKeyUp(key),
                      state.GetLayoutKey(key));
+    }
+
+    // This frame's keystrokes, each as Describe writes it.
+    std::vector<std::string> Keystrokes() const {
+        std::vector<std::string> seen;
+        for (const Engine::Keystroke& keystroke : state.GetKeystrokes()) {
+            seen.push_back(Describe(keystroke));
+        }
+        return seen;
     }
 
     Testing::LogCapture log;
@@ -105,6 +123,65 @@ TEST_F(ScriptedInputTest, AKeyOfAnotherLayoutTypesItsOwnCharacterUntilItGoesUp) 
     EXPECT_EQ(LayoutKeyFlags(Key::Z), "-U-");
     EXPECT_EQ(LayoutKeyFlags(Key::Q), "---");
     EXPECT_EQ(KeyFlags(Key::W), "-U-");
+}
+
+TEST_F(ScriptedInputTest, TypingIsKeptForOneFrameInTheOrderItHappened) {
+    input.Type("a");
+    input.KeyDown(Key::Backspace);
+    input.Type("ø");
+    input.Type("€");
+    input.KeyDown(Key::LeftControl);
+    input.KeyDown(Key::V);
+    input.KeyUp(Key::V);
+    input.KeyUp(Key::LeftControl);
+    Frame();
+    EXPECT_THAT(Keystrokes(), ElementsAre("'a'", "Backspace", "'ø€'", "LeftControl", "^V"));
+    EXPECT_EQ(state.GetTypedText(), "aø€");
+
+    input.RepeatKey(Key::Backspace);
+    input.RepeatKey(Key::Backspace);
+    input.RepeatKey(Key::Delete);
+    Frame();
+    EXPECT_THAT(Keystrokes(), ElementsAre("Backspace", "Backspace", "Delete"))
+        << "repeats are keystrokes, and a repeat of a key not held presses it";
+    EXPECT_EQ(KeyFlags(Key::Backspace), "--H") << "a repeat is no new press";
+    EXPECT_EQ(KeyFlags(Key::Delete), "D-H");
+    EXPECT_EQ(state.GetTypedText(), "");
+
+    Frame();
+    EXPECT_THAT(Keystrokes(), IsEmpty()) << "a held key is no keystroke by itself";
+}
+
+TEST_F(ScriptedInputTest, TypingAControlCharacterIsRefused) {
+    for (const char* text : {"line\nbreak", "tab\t", "next\u0085line"}) {
+        input.Type(text);
+        EXPECT_THAT(log.Errors(),
+                    ElementsAre("ScriptedInput::Type(): \"" + std::string(text) +
+                                "\" holds a control character, which no keyboard types as text; "
+                                "press keys such as Enter or Tab with KeyDown and KeyUp"));
+        log.Clear();
+    }
+    input.Type("Ā");
+    EXPECT_THAT(log.Errors(), IsEmpty()) << "U+0100 ends in the byte 0x80, as C1 characters do";
+    EXPECT_EQ(input.GetPendingCount(), 1u);
+}
+
+TEST_F(ScriptedInputTest, KeystrokesNameTheCharacterTheirKeyTypes) {
+    // Dvorak: the key in the US layout's V place types "k", so Ctrl with it is Ctrl+K, repeats
+    // included; a key that types no letter is its own.
+    input.KeyDown(Key::LeftControl);
+    input.KeyDown(Key::V, Key::K);
+    input.RepeatKey(Key::V);
+    input.KeyDown(Key::Backspace);
+    Frame();
+    EXPECT_THAT(Keystrokes(), ElementsAre("LeftControl", "^K", "^K", "^Backspace"));
+    EXPECT_EQ(KeyFlags(Key::V), "D-H");
+    EXPECT_EQ(LayoutKeyFlags(Key::V), "---");
+    input.KeyUp(Key::V);
+    input.RepeatKey(Key::V);  // a repeat of a key not held types what it is named after
+    Frame();
+    EXPECT_THAT(Keystrokes(), ElementsAre("^V"));
+    EXPECT_EQ(LayoutKeyFlags(Key::K), "-U-");
 }
 
 TEST_F(ScriptedInputTest, PointerAndWheelDeltasHoldForOneFrame) {

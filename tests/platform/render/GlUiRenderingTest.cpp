@@ -1,8 +1,10 @@
 // The UI pass read back headless: widgets show where they are laid out, over the scene, clipped
-// by their panels and blended by their alpha; labels put their ink inside their measured size.
+// by their panels and blended by their alpha; labels put their ink inside their measured size;
+// a selected text field shows its caret.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -23,6 +25,7 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/UiRoot.h"
 #include "support/UiScene.h"
 
@@ -297,6 +300,41 @@ TEST_F(GlUiRenderingTest, TheUiDrawsOverTheSceneOnlyThroughItsOwnCamera) {
     uiRoot->camera = nullptr;
     shot = Shoot();
     EXPECT_FALSE(Near(At(shot, 160, 90), kRed, 40));
+}
+
+TEST_F(GlUiRenderingTest, ASelectedTextFieldDrawsItsCaretAfterTheTypedText) {
+    SceneObject& object = world.CreateObject("Field", rootObject);
+    object.transform.localPosition = {160, 90, 0};
+    auto& field = object.AddComponent<Engine::TextInput>();
+    auto& label = Add<Engine::Label>("Text", &object, {0, 0}, {300, 40});
+    label.font = assets.FindAsset<Engine::Font>("font/sans");
+    ASSERT_NE(label.font.Get(), nullptr);
+    label.fontSize = 32;
+    label.alignment = Engine::TextAlignment::Left;
+    field.label = &label;
+    field.SetValue("Kø 4");
+    field.Select();
+    const Image selected = Shoot();
+    field.Deselect();
+    const Image unselected = Shoot();
+
+    // The label spans x 10..310; the caret prints between the text's end and its own advance.
+    const int textEnd = 10 + static_cast<int>(label.CalculatePrintedSize("Kø 4").x);
+    const int caretEnd = 10 + static_cast<int>(label.CalculatePrintedSize("Kø 4|").x);
+    ASSERT_GT(caretEnd, textEnd);
+    const auto tallestInk = [&](const Image& shot) {
+        int tallest = 0;
+        for (int x = textEnd; x <= caretEnd; ++x) {
+            int run = 0;
+            for (int y = 0; y < kHeight; ++y) {
+                run = At(shot, x, y).r > 150 ? run + 1 : 0;
+                tallest = std::max(tallest, run);
+            }
+        }
+        return tallest;
+    };
+    EXPECT_GE(tallestInk(selected), 24) << "no line of about the font's height at the caret";
+    EXPECT_EQ(tallestInk(unselected), 0) << "the caret shows only while the field is selected";
 }
 
 }  // namespace

@@ -50,12 +50,11 @@ protected:
         return input;
     }
 
-    void Type(std::initializer_list<Key> keys) {
-        for (Key key : keys) {
-            input.KeyDown(key);
-            input.KeyUp(key);
-            Frame();
-        }
+    // Down and up in one frame.
+    void PressKey(Key key) {
+        input.KeyDown(key);
+        input.KeyUp(key);
+        Frame();
     }
 
     SceneObject* rootObject = nullptr;
@@ -103,30 +102,175 @@ TEST_F(ControlsTest, SliderDirectionsAndSteps) {
     }
 }
 
-TEST_F(ControlsTest, TextInputTypesWhileSelectedAndSubmitsOnEnter) {
+TEST_F(ControlsTest, TextInputTakesTypedTextWhileSelectedAndSubmitsOnEnter) {
+    TextInput& field = AddField();
+    std::vector<std::string> submitted;
+    field.onSubmit.AddListener(
+        [&submitted](const std::string& value) { submitted.push_back(value); });
+    int changes = 0;
+    field.onChange.AddListener([&changes](const std::string&) { ++changes; });
+    Frame();
+    EXPECT_EQ(field.label->GetText(), "Scene id");
+
+    input.Type("a");
+    Frame();
+    EXPECT_EQ(field.GetValue(), "") << "typing goes nowhere until the field is selected";
+    Click({640, 100});
+    EXPECT_TRUE(field.IsSelected());
+    EXPECT_EQ(field.label->GetText(), "|") << "the selected empty field shows only its caret";
+    input.Type("Kø 4");
+    Frame();
+    EXPECT_EQ(field.GetValue(), "Kø 4");
+    EXPECT_EQ(field.label->GetText(), "Kø 4|");
+    PressKey(Key::B);
+    EXPECT_EQ(field.GetValue(), "Kø 4") << "keys type nothing; the system's text input does";
+    PressKey(Key::LeftArrow);
+    EXPECT_EQ(field.label->GetText(), "Kø |4");
+    EXPECT_EQ(changes, 1) << "moving the caret changes no value";
+
+    PressKey(Key::Enter);
+    EXPECT_EQ(submitted, std::vector<std::string>{"Kø 4"});
+    EXPECT_FALSE(field.IsSelected());
+    EXPECT_EQ(field.label->GetText(), "Kø 4") << "no caret once it lets go";
+    input.Type("x");
+    Frame();
+    EXPECT_EQ(field.GetValue(), "Kø 4");
+}
+
+// One frame's typing, in order: text, or a key pressed and released (with Control held), in the
+// place a US layout has `key` and typing `typed` on the user's layout.
+struct TypingStep {
+    std::string text;
+    Key key = Key::A;
+    Key typed = Key::A;
+    bool control = false;
+};
+TypingStep Typed(std::string text) {
+    return {std::move(text)};
+}
+TypingStep Pressed(Key key) {
+    return {"", key, key};
+}
+TypingStep ControlWith(Key key, Key typed) {
+    return {"", key, typed, true};
+}
+TypingStep Pasted() {
+    return ControlWith(Key::V, Key::V);
+}
+
+TEST_F(ControlsTest, TextInputEditsAtTheCaretWithoutSplittingACharacter) {
+    using Engine::InputValidation;
+    struct Case {
+        const char* value;
+        std::vector<TypingStep> steps;
+        // The label: the value with the caret drawn at its place.
+        const char* shown;
+        InputValidation validation = InputValidation::None;
+        int limit = 0;
+        const char* clipboard = "";
+    };
+    const Case cases[] = {
+        {"abc", {Pressed(Key::LeftArrow), Pressed(Key::LeftArrow), Typed("x")}, "ax|bc"},
+        {"abc", {Pressed(Key::Home), Typed("x")}, "x|abc"},
+        {"abc", {Pressed(Key::Home), Pressed(Key::End), Typed("x")}, "abcx|"},
+        {"abc", {Pressed(Key::LeftArrow), Pressed(Key::Backspace)}, "a|c"},
+        {"abc", {Pressed(Key::LeftArrow), Pressed(Key::Delete)}, "ab|"},
+        {"abc", {Pressed(Key::Home), Pressed(Key::Backspace), Pressed(Key::LeftArrow)}, "|abc"},
+        {"abc", {Pressed(Key::Delete), Pressed(Key::RightArrow)}, "abc|"},
+        {"køå", {Pressed(Key::LeftArrow), Pressed(Key::Backspace)}, "k|å"},
+        {"€1", {Pressed(Key::Home), Pressed(Key::RightArrow), Typed("ø")}, "€ø|1"},
+        {"a😀b", {Pressed(Key::LeftArrow), Pressed(Key::Backspace)}, "a|b"},
+        {"ab", {Typed("c"), Pressed(Key::Backspace), Typed("d")}, "abd|"},
+        // Validation and the limit hold wherever the caret is.
+        {"12", {Pressed(Key::Home), Typed("-")}, "-|12", InputValidation::Integer},
+        {"-12", {Pressed(Key::Home), Typed("5")}, "|-12", InputValidation::Integer},
+        {"1.5", {Pressed(Key::Home), Typed(".")}, "|1.5", InputValidation::Float},
+        {"abcd", {Pressed(Key::Home), Typed("x")}, "|abcd", InputValidation::None, 4},
+        {"ab", {Pressed(Key::Home), Typed("xyz")}, "xy|ab", InputValidation::None, 4},
+        // Pasting inserts the clipboard's first line as typing would, without control
+        // characters.
+        {"", {Pasted()}, "a@b.dk|", InputValidation::None, 0, "a@b.dk\r\nsecond line"},
+        {"ab", {Pressed(Key::LeftArrow), Pasted()}, "a12|b", InputValidation::None, 0, "1\t2"},
+        {"7", {Pressed(Key::Home), Pasted()}, "1234|7", InputValidation::Integer, 0, "12ab34"},
+        {"abc", {Pasted()}, "abc|", InputValidation::None, 0, ""},
+        // Ctrl+V is the key that types "v" on the user's layout, wherever it sits.
+        {"ab", {ControlWith(Key::K, Key::V)}, "abx|", InputValidation::None, 0, "x"},
+        {"ab", {ControlWith(Key::V, Key::K)}, "ab|", InputValidation::None, 0, "x"},
+    };
+    TextInput& field = AddField();
+    Frame();
+    Click({640, 100});
+    for (const Case& c : cases) {
+        field.validation = c.validation;
+        field.characterLimit = c.limit;
+        field.SetValue(c.value);
+        input.clipboard.SetText(c.clipboard);
+        // Every step of a case in one frame: the field replays them in order.
+        for (const TypingStep& step : c.steps) {
+            if (!step.text.empty()) {
+                input.Type(step.text);
+                continue;
+            }
+            if (step.control) {
+                input.KeyDown(Key::LeftControl);
+            }
+            input.KeyDown(step.key, step.typed);
+            input.KeyUp(step.key);
+            if (step.control) {
+                input.KeyUp(Key::LeftControl);
+            }
+        }
+        Frame();
+        EXPECT_EQ(field.label->GetText(), c.shown) << c.value;
+    }
+}
+
+TEST_F(ControlsTest, TextInputRepeatsAHeldKeyOnlyAsTheSystemRepeatsIt) {
+    TextInput& field = AddField();
+    field.SetValue("abcdef");
+    Frame();
+    Click({640, 100});
+    input.KeyDown(Key::Backspace);
+    Frame();
+    Frame();
+    EXPECT_EQ(field.GetValue(), "abcde") << "a held key is one keystroke until it repeats";
+    input.RepeatKey(Key::Backspace);
+    input.RepeatKey(Key::Backspace);
+    Frame();
+    EXPECT_EQ(field.GetValue(), "abc");
+    input.KeyUp(Key::Backspace);
+    input.KeyDown(Key::LeftArrow);
+    input.RepeatKey(Key::LeftArrow);
+    Frame();
+    EXPECT_EQ(field.GetCaret(), 1);
+    field.hideInput = true;
+    field.SetCaret(1);
+    EXPECT_EQ(field.label->GetText(), "*|**");
+}
+
+TEST_F(ControlsTest, TextInputLetsGoAtEnterAndEscapeAndTakesNoMoreOfTheFrame) {
     TextInput& field = AddField();
     std::vector<std::string> submitted;
     field.onSubmit.AddListener(
         [&submitted](const std::string& value) { submitted.push_back(value); });
     Frame();
-    EXPECT_EQ(field.label->GetText(), "Scene id");
-
-    Type({Key::A});
-    EXPECT_EQ(field.GetValue(), "") << "keys go nowhere until the field is selected";
     Click({640, 100});
-    EXPECT_TRUE(field.IsSelected());
-    EXPECT_EQ(field.label->GetText(), "");
-    input.KeyDown(Key::LeftShift);
-    Type({Key::K});
-    input.KeyUp(Key::LeftShift);
-    Type({Key::V, Key::Digit4, Key::Space, Key::Minus, Key::X, Key::Backspace});
-    EXPECT_EQ(field.GetValue(), "Kv4 -");
-    EXPECT_EQ(field.label->GetText(), "Kv4 -");
-    Type({Key::Enter});
-    EXPECT_EQ(submitted, std::vector<std::string>{"Kv4 -"});
+    input.Type("ab");
+    input.KeyDown(Key::Enter);
+    input.KeyUp(Key::Enter);
+    input.Type("cd");
+    Frame();
+    EXPECT_EQ(submitted, std::vector<std::string>{"ab"});
+    EXPECT_EQ(field.GetValue(), "ab");
+
+    Click({640, 100});
+    input.KeyDown(Key::Escape);
+    input.KeyUp(Key::Escape);
+    input.Type("ef");
+    Frame();
     EXPECT_FALSE(field.IsSelected());
-    Type({Key::B});
-    EXPECT_EQ(field.GetValue(), "Kv4 -");
+    EXPECT_EQ(field.GetValue(), "ab");
+    EXPECT_EQ(submitted.size(), 1u) << "Escape does not submit";
 }
 
 TEST_F(ControlsTest, TextInputKeepsWhatItsValidationAllows) {

@@ -13,6 +13,7 @@
 #include <GLFW/glfw3.h>
 
 #include "platform/codec/Image.h"
+#include "platform/input/Clipboard.h"
 #include "platform/input/InputState.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
@@ -126,6 +127,21 @@ TEST(WindowTest, TheWindowsRendererDrawsAndPresentsAndItsInputReportsTheScreen) 
     EXPECT_NEAR(picture.Pixel(0, 0)[0], 51, 1);
     EXPECT_NEAR(picture.Pixel(0, 0)[1], 102, 1);
     EXPECT_NEAR(picture.Pixel(0, 0)[2], 153, 1);
+}
+
+TEST(WindowTest, TheWindowPastesFromTheSystemClipboard) {
+    if (!Engine::Window::IsDisplayAvailable()) {
+        GTEST_SKIP() << "no display";
+    }
+    Engine::WindowOptions options;
+    options.width = 64;
+    options.height = 64;
+    Engine::Window::OpenResult opened = Engine::Window::Open(options);
+    ASSERT_TRUE(opened) << opened.error;
+    Engine::Clipboard* clipboard = opened.window->GetClipboard();
+    ASSERT_NE(clipboard, nullptr);
+    clipboard->SetText("dealer@example.com, Købmagergade 5");
+    EXPECT_EQ(clipboard->GetText(), "dealer@example.com, Købmagergade 5");
 }
 
 }  // namespace
