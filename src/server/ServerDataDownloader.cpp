@@ -13,6 +13,9 @@ void ServerDataDownloader::VisitFields(Engine::FieldVisitor& visitor) {
     visitor("downloadSimultaneusly", downloadSimultaneusly);
     visitor("stopOnError", stopOnError);
     visitor("serverDataObjects", serverDataObjects);
+    visitor("onSuccess", onSuccess);
+    visitor("onProgress", onProgress);
+    visitor("onError", onError);
 }
 
 void ServerDataDownloader::OnCreate() {

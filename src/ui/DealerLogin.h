@@ -1,0 +1,44 @@
+#pragma once
+// The dealer login window: the dealer types an identity (a dealer id or an e-mail address) and
+// the loading screen downloads that dealer's catalogue. A dealer the server does not know brings
+// the window back with its error message.
+
+#include "platform/scene/Ref.h"
+#include "ui/WindowBase.h"
+
+namespace Engine {
+class Button;
+class Label;
+class TextInput;
+}  // namespace Engine
+
+class LoadingScreen;
+
+class DealerLogin : public WindowBase {
+    KORVAN_OBJECT(DealerLogin, WindowBase)
+public:
+    Engine::Ref<LoadingScreen> loadingScreen;
+    // Shown only after a failed login.
+    Engine::Ref<Engine::Label> errorMessage;
+    // The dealer identity.
+    Engine::Ref<Engine::TextInput> user;
+    Engine::Ref<Engine::Button> loginBtn;
+
+    // The window's fields, then loadingScreen, errorMessage, user, loginBtn.
+    void VisitFields(Engine::FieldVisitor& visitor) override;
+
+    // The base Open, with the error message hidden.
+    void Open() override;
+    // Only while the window is open: the typed identity becomes the dealer's, the loading
+    // screen downloads the dealer set and the window closes.
+    void Login();
+    // What a failed dealer download shows: the window again, with its error message.
+    void ShowLoginError();
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    int submitListener = 0;
+};

@@ -1,0 +1,85 @@
+#include "ui/DealerSplash.h"
+
+#include <memory>
+#include <string>
+
+#include "dvar/DVarTextureExtensions.h"
+#include "platform/reflect/FieldVisitor.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/Picture.h"
+#include "server/Dealer.h"
+
+namespace {
+
+void SetText(const Engine::Ref<Engine::Label>& label, const std::string& text) {
+    if (label) {
+        label->SetText(text);
+    }
+}
+
+void Show(const Engine::Ref<Engine::Picture>& picture, const std::shared_ptr<Engine::Texture>& image,
+          const Engine::Ref<Engine::Widget>& box, DVarTextureScaleMode mode) {
+    if (!picture) {
+        return;
+    }
+    picture->SetMainTexture(image.get());
+    picture->SetEnabled(image != nullptr);
+    if (image && box) {
+        DVarTextureExtensions::ScaleToFit(picture.Get(), box.Get(), mode);
+    }
+}
+
+}  // namespace
+
+void DealerSplash::VisitFields(Engine::FieldVisitor& visitor) {
+    Component::VisitFields(visitor);
+    visitor("dealer", dealer);
+    visitor("panel", panel);
+    visitor("logo", logo);
+    visitor("texture", texture);
+    visitor("logoBox", logoBox);
+    visitor("textureBox", textureBox);
+    visitor("header", header);
+    visitor("description", description);
+    visitor("buttonText", buttonText);
+}
+
+void DealerSplash::OnCreate() {
+    if (logo) {
+        logo->SetEnabled(false);
+    }
+    if (texture) {
+        texture->SetEnabled(false);
+    }
+}
+
+void DealerSplash::Open() {
+    if (!dealer || !dealer->data || !dealer->data->splashEnabled) {
+        return;
+    }
+    const DealerData& data = *dealer->data;
+    Show(logo, data.logo, logoBox, DVarTextureScaleMode::Limit);
+    Show(texture, data.splashImage, textureBox, DVarTextureScaleMode::Fill);
+    SetText(header, data.splashHeader);
+    SetText(description, data.splashText);
+    SetText(buttonText, data.splashButton);
+    if (panel) {
+        panel->SetAlpha(1);
+    }
+}
+
+void DealerSplash::Close() {
+    if (panel) {
+        panel->SetAlpha(0);
+    }
+}
+
+void DealerSplash::OnButton() {
+    Close();
+}
+
+bool DealerSplash::IsShown() const {
+    return panel && panel->GetAlpha() > 0;
+}

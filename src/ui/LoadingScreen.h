@@ -1,0 +1,101 @@
+#pragma once
+// The start-up screen: it picks which set of server data to download (the first-start set, the
+// normal set for the stored country, or a dealer's set), shows the downloads' progress and status
+// and, when a set has arrived, opens the next window. A download error shows a message with a
+// retry button instead, so a server that is down never leaves a frozen screen.
+
+#include <functional>
+#include <string>
+
+#include "dvar/DVarString.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+
+namespace Engine {
+class Button;
+class Label;
+class Panel;
+}  // namespace Engine
+
+class Dealer;
+class DownloadProgressBar;
+class Pricelist;
+class ServerDataDownloader;
+class WindowBase;
+
+class LoadingScreen : public Engine::Component {
+    KORVAN_OBJECT(LoadingScreen, Engine::Component)
+public:
+    // The set for a start with a stored country (or a dealer's country).
+    Engine::Ref<ServerDataDownloader> serverDataDownloader;
+    // The set after a dealer login.
+    Engine::Ref<ServerDataDownloader> serverDataDownloaderDealer;
+    // The set of the very first start, before a country was chosen.
+    Engine::Ref<ServerDataDownloader> serverDataDownloaderFirst;
+    Engine::Ref<Dealer> dealer;
+    Engine::Ref<Pricelist> pricelist;
+    // Its alpha (1 or 0) shows or hides the whole loading screen.
+    Engine::Ref<Engine::Panel> panel;
+    // The status text.
+    Engine::Ref<Engine::Label> label;
+    Engine::Ref<Engine::Label> customButtonLabel;
+    Engine::Ref<Engine::Button> customButtonTrigger;
+    // Follows the overall progress of whichever set is downloading.
+    Engine::Ref<DownloadProgressBar> progressBar;
+    // The reason of a failed download, under the status text; hidden while nothing failed.
+    Engine::Ref<Engine::Label> errorDetail;
+    // Opened by OpenNextWindow, which the layout binds to the normal and dealer sets' success.
+    Engine::Ref<WindowBase> nextWindow;
+    // Desktop and web starts check the page's dealer first; phones and tablets load at once.
+    bool checkDealer = true;
+    DVarString loadingText{"LOADING_CATALOGUE", "Loading the catalogue"};
+    DVarString errorText{"LOADING_ERROR", "The catalogue could not be loaded"};
+    DVarString retryText{"LOADING_RETRY", "Try again"};
+
+    // enabled, the fields above in their order.
+    void VisitFields(Engine::FieldVisitor& visitor) override;
+
+    // Starts the normal set with the stored country, else the first-start set with country 1.
+    void Load();
+    // A start that may carry a dealer id from the page: that dealer's record first.
+    void DealerCheck();
+    void DealerDownloadFailed(const std::string& message);
+    void DealerDownloadSuccess();
+    // The first-frame routine, also run by the retry button: shows the panel, then DealerCheck
+    // (or Load without checkDealer).
+    void Start();
+    // Shows the panel and loads: what a confirmed country runs.
+    void ShowAndLoad();
+
+    // The optional button under the status: `onClick` runs first, then the button hides itself.
+    void SetCustomButton(const std::string& text, std::function<void()> onClick);
+    void HideCustomButton();
+
+    void OpenNextWindow();
+    // Status, reason and retry button for a failed download of one of the sets.
+    void ShowDownloadError(const std::string& text);
+
+    void SetPanelAlpha(float alpha);
+    [[nodiscard]] bool IsShown() const;
+
+protected:
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnDestroy() override;
+
+private:
+    // The status and progress of a set that starts downloading.
+    void ShowLoading();
+    void StartDownloader(const Engine::Ref<ServerDataDownloader>& downloader, const char* name);
+    void Subscribe(const Engine::Ref<ServerDataDownloader>& downloader, bool showErrors);
+
+    struct Subscription {
+        Engine::Ref<ServerDataDownloader> downloader;
+        int progress = 0;
+        int error = 0;
+    };
+    Subscription subscriptions[3];
+    int subscriptionCount = 0;
+    // Counts SetCustomButton calls.
+    int customButtonShows = 0;
+};
