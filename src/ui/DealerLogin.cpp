@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "dvar/DVarString.h"
 #include "platform/reflect/FieldVisitor.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -17,6 +16,7 @@ void DealerLogin::VisitFields(Engine::FieldVisitor& visitor) {
     visitor("errorMessage", errorMessage);
     visitor("user", user);
     visitor("loginBtn", loginBtn);
+    visitor("placeholder", placeholder);
 }
 
 void DealerLogin::OnCreate() {
@@ -41,6 +41,11 @@ void DealerLogin::Open() {
     WindowBase::Open();
     if (errorMessage) {
         errorMessage->SetEnabled(false);
+    }
+    if (user) {
+        user->defaultText = placeholder.Value();
+        // Shows the placeholder again when the field is empty.
+        user->SetValue(user->GetValue());
     }
 }
 

@@ -3,6 +3,7 @@
 // the loading screen downloads that dealer's catalogue. A dealer the server does not know brings
 // the window back with its error message.
 
+#include "dvar/DVarString.h"
 #include "platform/scene/Ref.h"
 #include "ui/WindowBase.h"
 
@@ -23,11 +24,14 @@ public:
     // The dealer identity.
     Engine::Ref<Engine::TextInput> user;
     Engine::Ref<Engine::Button> loginBtn;
+    // What the empty field shows, in the texts' language.
+    DVarString placeholder{"DEALER_LOGIN_FIELD", "Dealer id or e-mail"};
 
-    // The window's fields, then loadingScreen, errorMessage, user, loginBtn.
+    // The window's fields, then loadingScreen, errorMessage, user, loginBtn, placeholder.
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
-    // The base Open, with the error message hidden.
+    // The base Open, with the error message hidden and the field's placeholder in the current
+    // language.
     void Open() override;
     // Only while the window is open: the typed identity becomes the dealer's, the loading
     // screen downloads the dealer set and the window closes.

@@ -10,8 +10,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Picture.h"
 #include "server/Dealer.h"
 #include "server/Gallery.h"
+#include "ui/DealerPicture.h"
 #include "ui/LoadingScreen.h"
 #include "ui/MaterialButton.h"
 #include "ui/WindowBase.h"
@@ -24,6 +26,8 @@ void DealerSeriesList::VisitFields(Engine::FieldVisitor& visitor) {
     visitor("window", window);
     visitor("template", buttonTemplate);
     visitor("grid", grid);
+    visitor("logo", logo);
+    visitor("logoBox", logoBox);
     visitor("onSeriesChosen", onSeriesChosen);
 }
 
@@ -45,6 +49,8 @@ void DealerSeriesList::Setup() {
             this);
         return;
     }
+    DealerPicture::Show(logo, dealer->data ? dealer->data->logo : nullptr, logoBox,
+                        DVarTextureScaleMode::Limit);
     if (!dealer->data || dealer->data->series.empty()) {
         Engine::Log::Warning("No series defined in dealer data", this);
         return;

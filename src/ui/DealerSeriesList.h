@@ -11,7 +11,9 @@
 
 namespace Engine {
 class Grid;
-}
+class Picture;
+class Widget;
+}  // namespace Engine
 
 class Dealer;
 class Gallery;
@@ -30,13 +32,18 @@ public:
     // Copied once per series, under the template's own parent. Authored as "template".
     Engine::Ref<MaterialButton> buttonTemplate;
     Engine::Ref<Engine::Grid> grid;
+    // The dealer's logo, fitted into its box; hidden while the dealer has none.
+    Engine::Ref<Engine::Picture> logo;
+    Engine::Ref<Engine::Widget> logoBox;
     // Raised after a series was chosen and the window closed.
     Engine::AuthoredEvent<> onSeriesChosen;
 
-    // enabled, dealer, gallery, loadingScreen, window, template, grid, onSeriesChosen.
+    // enabled, dealer, gallery, loadingScreen, window, template, grid, logo, logoBox,
+    // onSeriesChosen.
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
-    // Replaces the buttons by one per series of the dealer's record, in record order.
+    // Replaces the buttons by one per series of the dealer's record, in record order, and shows
+    // the dealer's logo.
     void Setup();
     // The index-th series of the dealer's record.
     void OnSelectSeries(std::size_t index);

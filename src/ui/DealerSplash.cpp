@@ -1,33 +1,19 @@
 #include "ui/DealerSplash.h"
 
-#include <memory>
 #include <string>
 
-#include "dvar/DVarTextureExtensions.h"
 #include "platform/reflect/FieldVisitor.h"
-#include "platform/render/Texture.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Picture.h"
 #include "server/Dealer.h"
+#include "ui/DealerPicture.h"
 
 namespace {
 
 void SetText(const Engine::Ref<Engine::Label>& label, const std::string& text) {
     if (label) {
         label->SetText(text);
-    }
-}
-
-void Show(const Engine::Ref<Engine::Picture>& picture, const std::shared_ptr<Engine::Texture>& image,
-          const Engine::Ref<Engine::Widget>& box, DVarTextureScaleMode mode) {
-    if (!picture) {
-        return;
-    }
-    picture->SetMainTexture(image.get());
-    picture->SetEnabled(image != nullptr);
-    if (image && box) {
-        DVarTextureExtensions::ScaleToFit(picture.Get(), box.Get(), mode);
     }
 }
 
@@ -60,8 +46,8 @@ void DealerSplash::Open() {
         return;
     }
     const DealerData& data = *dealer->data;
-    Show(logo, data.logo, logoBox, DVarTextureScaleMode::Limit);
-    Show(texture, data.splashImage, textureBox, DVarTextureScaleMode::Fill);
+    DealerPicture::Show(logo, data.logo, logoBox, DVarTextureScaleMode::Limit);
+    DealerPicture::Show(texture, data.splashImage, textureBox, DVarTextureScaleMode::Fill);
     SetText(header, data.splashHeader);
     SetText(description, data.splashText);
     SetText(buttonText, data.splashButton);
