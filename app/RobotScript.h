@@ -14,8 +14,8 @@
 //         { "order": { "country": 1, "drivers": 1, "faders": 1 } } ] }
 //
 // { "waitFor": "UI/start/country/panel", "timeout": 10 } runs frames until that object is shown
-// (active, and its widget faded in), or fails after the timeout in real seconds: downloads take
-// the time they take. { "screenshot": "start.png", "ui": true } takes the screen with the screens
+// (active, its widget faded in, and no window still fading), or fails after the timeout in real
+// seconds: downloads take the time they take. { "screenshot": "start.png", "ui": true } takes the screen with the screens
 // over the room.
 // "order" prints the scene's order lines priced from the country's price list, downloaded from
 // the configurator server; "drivers" and "faders" set the user's LED driver and fader counts

@@ -26,6 +26,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
+#include "platform/ui/AnimationPlayer.h"
 #include "platform/ui/Widget.h"
 #include "pricing/KorvanProductOverview.h"
 #include "pricing/Pricelist.h"
@@ -210,6 +211,15 @@ bool IsShown(const Engine::SceneObject& object) {
     return widget == nullptr || (widget->IsVisible() && widget->GetFinalAlpha() >= 0.99f);
 }
 
+// No window is still fading in or out: one fading out still takes the pointer.
+bool IsSettled(const Engine::World& world) {
+    for (const Engine::AnimationPlayer* player : world.FindAll<Engine::AnimationPlayer>()) {
+        if (player->IsPlaying())
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void ScriptRunner::WaitFor(const RobotStep& step) {
@@ -219,7 +229,7 @@ void ScriptRunner::WaitFor(const RobotStep& step) {
                           std::chrono::milliseconds(static_cast<long>(step.seconds * 1000));
     for (;;) {
         const Engine::SceneObject* object = world.Find(step.text);
-        if (object != nullptr && IsShown(*object))
+        if (object != nullptr && IsShown(*object) && IsSettled(world))
             return;
         if (std::chrono::steady_clock::now() >= deadline) {
             throw StepError{step.path + ".waitFor: \"" + step.text + "\" " +

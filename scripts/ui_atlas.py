@@ -61,7 +61,7 @@ layout = [
     ("panel", 40, 40, 18, filled(18)),
     ("button", 32, 32, 13, filled(12)),
     ("outline", 32, 32, 13, outline(12, 2)),
-    ("bar", 16, 16, 7, filled(8)),
+    ("bar", 8, 8, 3, filled(4)),
     ("dot", 32, 32, 0, filled(16)),
     ("white", 8, 8, 0, solid),
     ("shadow", 96, 96, 42, shadow(24, 18)),

@@ -17,6 +17,7 @@ void DealerLogin::VisitFields(Engine::FieldVisitor& visitor) {
     visitor("user", user);
     visitor("loginBtn", loginBtn);
     visitor("placeholder", placeholder);
+    visitor("placeholderColor", placeholderColor);
 }
 
 void DealerLogin::OnCreate() {
@@ -28,12 +29,27 @@ void DealerLogin::OnCreate() {
                 self->Login();
             }
         });
+        changeListener = user->onChange.AddListener([self](const std::string&) {
+            if (self) {
+                self->ColourField();
+            }
+        });
+        if (user->label) {
+            textColor = user->label->color;
+        }
+    }
+}
+
+void DealerLogin::ColourField() {
+    if (user && user->label) {
+        user->label->color = user->GetValue().empty() ? placeholderColor : textColor;
     }
 }
 
 void DealerLogin::OnDestroy() {
     if (user) {
         user->onSubmit.RemoveListener(submitListener);
+        user->onChange.RemoveListener(changeListener);
     }
 }
 
@@ -46,6 +62,7 @@ void DealerLogin::Open() {
         user->defaultText = placeholder.Value();
         // Shows the placeholder again when the field is empty.
         user->SetValue(user->GetValue());
+        ColourField();
     }
 }
 

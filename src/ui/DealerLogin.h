@@ -4,6 +4,7 @@
 // the window back with its error message.
 
 #include "dvar/DVarString.h"
+#include "platform/math/Color.h"
 #include "platform/scene/Ref.h"
 #include "ui/WindowBase.h"
 
@@ -24,10 +25,13 @@ public:
     // The dealer identity.
     Engine::Ref<Engine::TextInput> user;
     Engine::Ref<Engine::Button> loginBtn;
-    // What the empty field shows, in the texts' language.
+    // What the empty field shows, in the texts' language, and in a quieter colour than typed
+    // text, so it never reads as something already typed.
     DVarString placeholder{"DEALER_LOGIN_FIELD", "Dealer id or e-mail"};
+    Engine::Color placeholderColor{0.54f, 0.51f, 0.49f, 1.0f};
 
-    // The window's fields, then loadingScreen, errorMessage, user, loginBtn, placeholder.
+    // The window's fields, then loadingScreen, errorMessage, user, loginBtn, placeholder,
+    // placeholderColor.
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
     // The base Open, with the error message hidden and the field's placeholder in the current
@@ -44,5 +48,10 @@ protected:
     void OnDestroy() override;
 
 private:
+    void ColourField();
+
     int submitListener = 0;
+    int changeListener = 0;
+    // The field label's own colour, for typed text.
+    Engine::Color textColor = Engine::Color::White();
 };

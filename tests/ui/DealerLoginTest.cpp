@@ -54,10 +54,16 @@ TEST_F(DealerLoginTest, AnUnknownDealerBringsTheLoginBackWithItsMessage) {
     EXPECT_FALSE(ErrorShown()) << "opening it again starts without the message";
 }
 
-TEST_F(DealerLoginTest, TheEmptyFieldShowsThePlaceholderOfTheTexts) {
+TEST_F(DealerLoginTest, TheEmptyFieldShowsThePlaceholderQuieterThanTypedText) {
     Login().Open();
-    EXPECT_EQ(At<Engine::Label>("start/login/panel/card/field/label").GetText(),
-              "Dealer id or e-mail");
+    const Engine::Label& field = At<Engine::Label>("start/login/panel/card/field/label");
+    EXPECT_EQ(field.GetText(), "Dealer id or e-mail");
+    EXPECT_EQ(field.color, Login().placeholderColor);
+    Login().user->Insert("v");
+    EXPECT_EQ(field.GetText(), "v");
+    EXPECT_NE(field.color, Login().placeholderColor);
+    Login().user->DeleteBackward();
+    EXPECT_EQ(field.color, Login().placeholderColor);
 }
 
 }  // namespace
