@@ -56,9 +56,11 @@ TEST_F(DealerSplashTest, ShowsTheDealersTextsAndThePicturesThatArrived) {
     EXPECT_EQ(Text("button/label"), "Start planning");
     EXPECT_TRUE(Splash().logo->IsEnabled());
     EXPECT_EQ(Splash().logo->GetMainTexture(), record.logo.get());
-    // A 4 x 1 logo fits inside its 220 x 48 box by its height.
-    EXPECT_FLOAT_EQ(Splash().logo->width, 192);
-    EXPECT_FLOAT_EQ(Splash().logo->height, 48);
+    // A 4 x 1 logo fits inside its box by its height.
+    const Engine::Widget& box = *Splash().logoBox;
+    EXPECT_FLOAT_EQ(Splash().logo->height, box.height);
+    EXPECT_FLOAT_EQ(Splash().logo->width, 4 * box.height);
+    ASSERT_LT(4 * box.height, box.width) << "the box is wider than the logo's aspect";
     EXPECT_FALSE(Splash().texture->IsEnabled()) << "no splash picture arrived";
 
     Splash().OnButton();

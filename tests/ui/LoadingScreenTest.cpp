@@ -159,11 +159,12 @@ TEST_F(LoadingScreenTest, TheProgressBarFillsWithTheSetsProgress) {
     Build();
     Settle();
     const Engine::Widget& fill = At<Engine::Widget>("start/loading/panel/progress/fill");
-    // The first of three objects is in: a third of the 300-pixel track.
-    EXPECT_FLOAT_EQ(fill.width, 100);
-    client.FindPending("getLanguages.aspx")->ReportProgress(0.01);
+    const float track = At<Engine::Widget>("start/loading/panel/progress").width;
+    // The first of three objects is in: a third of the track.
+    EXPECT_FLOAT_EQ(fill.width, track / 3);
+    client.FindPending("getLanguages.aspx")->ReportProgress(0.3);
     Settle(1);
-    EXPECT_FLOAT_EQ(fill.width, 101);
+    EXPECT_FLOAT_EQ(fill.width, track * 1.3f / 3);
     Loading().progressBar->SetValue(0.001f);
     EXPECT_FLOAT_EQ(fill.width, 8) << "a started bar is at least a round dot";
     Loading().progressBar->SetValue(0);
