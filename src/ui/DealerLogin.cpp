@@ -4,6 +4,7 @@
 
 #include "platform/reflect/FieldVisitor.h"
 #include "platform/ui/Button.h"
+#include "dvar/DVarString.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextInput.h"
 #include "server/Dealer.h"
@@ -80,9 +81,7 @@ void DealerLogin::Login() {
     if (loadingScreen->dealer) {
         loadingScreen->dealer->email = user ? user->GetValue() : std::string();
     }
-    if (loadingScreen->label) {
-        loadingScreen->label->SetText(DVarString{"LOADING_PRODUCTS", "Loading products"});
-    }
+    loadingScreen->SetStatus(DVarString{"LOADING_PRODUCTS", "Loading products"});
     if (loadingScreen->serverDataDownloaderDealer) {
         loadingScreen->serverDataDownloaderDealer->Download();
     }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "dvar/DVar.h"
 #include "platform/log/Log.h"
 #include "platform/reflect/FieldVisitor.h"
 #include "platform/scene/SceneObject.h"
@@ -49,6 +50,18 @@ void LoadingScreen::VisitFields(Engine::FieldVisitor& visitor) {
 
 void LoadingScreen::OnCreate() {
     HideCustomButton();
+    const Engine::Ref<LoadingScreen> self(this);
+    dataLoadedListener = DVar::onDataLoaded.AddListener([self] {
+        if (!self) {
+            return;
+        }
+        if (self->status) {
+            SetText(self->label, self->status->Value());
+        }
+        if (self->customText) {
+            SetText(self->customButtonLabel, self->customText->Value());
+        }
+    });
     if (errorDetail) {
         errorDetail->GetObject().SetActive(false);
     }
@@ -59,6 +72,7 @@ void LoadingScreen::OnCreate() {
 }
 
 void LoadingScreen::OnDestroy() {
+    DVar::onDataLoaded.RemoveListener(dataLoadedListener);
     for (int i = 0; i < subscriptionCount; ++i) {
         Subscription& entry = subscriptions[i];
         if (entry.downloader) {
@@ -186,8 +200,13 @@ void LoadingScreen::StartDownloader(const Engine::Ref<ServerDataDownloader>& dow
     downloader->Download();
 }
 
+void LoadingScreen::SetStatus(const DVarString& text) {
+    status = text;
+    SetText(label, text.Value());
+}
+
 void LoadingScreen::ShowLoading() {
-    SetText(label, loadingText.Value());
+    SetStatus(loadingText);
     if (errorDetail) {
         errorDetail->GetObject().SetActive(false);
     }
@@ -200,7 +219,7 @@ void LoadingScreen::ShowLoading() {
 
 void LoadingScreen::ShowDownloadError(const std::string& text) {
     Engine::Log::Warning("Start-up download failed: " + text, this);
-    SetText(label, errorText.Value());
+    SetStatus(errorText);
     if (errorDetail) {
         errorDetail->GetObject().SetActive(true);
         errorDetail->SetText(text);
@@ -209,14 +228,20 @@ void LoadingScreen::ShowDownloadError(const std::string& text) {
         progressBar->GetObject().SetActive(false);
     }
     const Engine::Ref<LoadingScreen> self(this);
-    SetCustomButton(retryText.Value(), [self] {
+    SetCustomButton(retryText, [self] {
         if (self) {
             self->Start();
         }
     });
 }
 
+void LoadingScreen::SetCustomButton(const DVarString& text, std::function<void()> onClick) {
+    SetCustomButton(text.Value(), std::move(onClick));
+    customText = text;
+}
+
 void LoadingScreen::SetCustomButton(const std::string& text, std::function<void()> onClick) {
+    customText.reset();
     if (!customButtonTrigger) {
         Engine::Log::Warning(
             "LoadingScreen::SetCustomButton(): customButtonTrigger is not set, so the button "

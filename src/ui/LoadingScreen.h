@@ -5,6 +5,7 @@
 // retry button instead, so a server that is down never leaves a frozen screen.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "dvar/DVarString.h"
@@ -69,11 +70,16 @@ public:
 
     // The optional button under the status: `onClick` runs first, then the button hides itself.
     void SetCustomButton(const std::string& text, std::function<void()> onClick);
+    // The same with a text that follows the language.
+    void SetCustomButton(const DVarString& text, std::function<void()> onClick);
     void HideCustomButton();
 
     void OpenNextWindow();
     // Status, reason and retry button for a failed download of one of the sets.
     void ShowDownloadError(const std::string& text);
+
+    // The status label shows `text`, again in the new language whenever the texts arrive.
+    void SetStatus(const DVarString& text);
 
     void SetPanelAlpha(float alpha);
     [[nodiscard]] bool IsShown() const;
@@ -98,4 +104,8 @@ private:
     int subscriptionCount = 0;
     // Counts SetCustomButton calls.
     int customButtonShows = 0;
+    // What the status label shows, and the retry button while it is up.
+    std::optional<DVarString> status;
+    std::optional<DVarString> customText;
+    int dataLoadedListener = 0;
 };

@@ -154,6 +154,22 @@ TEST_F(LoadingScreenTest, AFailedDownloadShowsTheReasonAndARetryThatStartsAgain)
     EXPECT_TRUE(Selector().IsOpen());
 }
 
+TEST_F(LoadingScreenTest, TheStatusFollowsTheTextsWhenTheyArrive) {
+    replies["getDynamicVariables.aspx"] =
+        R"({"success":true,"variables":[{"key":"LOADING_CATALOGUE","value":"Henter kataloget"},)"
+        R"({"key":"LOADING_RETRY","value":"Prøv igen"}]})";
+    replies.erase("getCountries.aspx");
+    Build();
+    Settle(2);
+    EXPECT_EQ(Status(), "Loading the catalogue") << "before the texts, the fallback";
+    client.FindPending("getCountries.aspx")->Complete(200, "OK", Testing::kCountriesReply);
+    Settle();
+    EXPECT_EQ(Status(), "Henter kataloget");
+
+    Loading().ShowDownloadError("Server down");
+    EXPECT_EQ(At<Engine::Label>("start/loading/panel/custom/label").GetText(), "Prøv igen");
+}
+
 TEST_F(LoadingScreenTest, TheProgressBarFillsWithTheSetsProgress) {
     replies.erase("getLanguages.aspx");
     Build();
