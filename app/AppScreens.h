@@ -21,7 +21,8 @@ public:
 
     // `layouts` are the templates the ui folder declared, in load order. Empty on success, else
     // what is missing.
-    [[nodiscard]] static std::string Build(Engine::World& world, const Engine::AssetDatabase& assets,
+    [[nodiscard]] static std::string Build(Engine::World& world,
+                                           const Engine::AssetDatabase& assets,
                                            const std::filesystem::path& uiFolder,
                                            const std::vector<std::string>& layouts,
                                            const Engine::Settings& settings);

@@ -77,7 +77,8 @@ std::string AppWorld::Build(const AppOptions& options) {
         return settings.Message();
     for (const std::string& problem : settings.settings.Validate())
         Engine::Log::Warning("Settings: " + problem);
-    Ostrum::ServerUtilities::ServerSession& session = Ostrum::ServerUtilities::ServerSession::Of(*world);
+    Ostrum::ServerUtilities::ServerSession& session =
+        Ostrum::ServerUtilities::ServerSession::Of(*world);
     session.settings = settings.settings;
     // What a hosting page's address would name; the start-up screens read it from here.
     session.pageIds.dealerID = options.dealerId;

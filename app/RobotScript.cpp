@@ -226,8 +226,8 @@ void ReadAction(const ActionSpec& action, const Json& step, RobotStep& out) {
     if (step.contains("ui")) {
         const Json& ui = step["ui"];
         if (!ui.is_boolean())
-            throw ScriptError{Member(out.path, "ui"), "expected true or false, got " +
-                                                          Engine::JsonKind(ui)};
+            throw ScriptError{Member(out.path, "ui"),
+                              "expected true or false, got " + Engine::JsonKind(ui)};
         out.withUi = ui.get<bool>();
         if (out.withUi && step.contains("size"))
             throw ScriptError{Member(out.path, "size"),

@@ -15,12 +15,11 @@
 //
 // { "waitFor": "UI/start/country/panel", "timeout": 10 } runs frames until that object is shown
 // (active, its widget faded in, and no window still fading), or fails after the timeout in real
-// seconds: downloads take the time they take. { "screenshot": "start.png", "ui": true } takes the screen with the screens
-// over the room.
-// "order" prints the scene's order lines priced from the country's price list, downloaded from
-// the configurator server; "drivers" and "faders" set the user's LED driver and fader counts
-// first (left as they are when not given). { "quit": true } ends the run there: a window closes
-// instead of staying open for the user, and later steps are not run.
+// seconds: downloads take the time they take. { "screenshot": "start.png", "ui": true } takes the
+// screen with the screens over the room. "order" prints the scene's order lines priced from the
+// country's price list, downloaded from the configurator server; "drivers" and "faders" set the
+// user's LED driver and fader counts first (left as they are when not given). { "quit": true } ends
+// the run there: a window closes instead of staying open for the user, and later steps are not run.
 
 #include <optional>
 #include <string>

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <iostream>
 #include <ostream>
-#include <system_error>
 #include <sstream>
+#include <system_error>
 #include <thread>
 #include <utility>
 

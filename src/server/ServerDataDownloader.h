@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "platform/scene/AuthoredEvent.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "server/ServerDataObject.h"
 

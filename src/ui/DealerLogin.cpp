@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "dvar/DVarString.h"
 #include "platform/reflect/FieldVisitor.h"
 #include "platform/ui/Button.h"
-#include "dvar/DVarString.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextInput.h"
 #include "server/Dealer.h"

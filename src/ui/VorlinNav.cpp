@@ -55,9 +55,9 @@ void VorlinNav::OnChanged(bool arOn, WindowBase* window) {
     if (hidden || !tweener) {
         return;
     }
-    const bool listed =
-        std::any_of(whitelist.begin(), whitelist.end(),
-                    [window](const Engine::Ref<WindowBase>& entry) { return entry.Get() == window; });
+    const bool listed = std::any_of(
+        whitelist.begin(), whitelist.end(),
+        [window](const Engine::Ref<WindowBase>& entry) { return entry.Get() == window; });
     tweener->Play(!arOn && (window == nullptr || listed));
 }
 

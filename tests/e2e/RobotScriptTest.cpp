@@ -92,7 +92,8 @@ TEST(RobotScriptTest, ABadScriptIsRefusedNamingTheFileAndTheJsonPath) {
          "bad.json: steps[1]: expected an object with one action, got an integer"},
         {R"({ "steps": [ { "jump": 1 } ] })",
          "bad.json: steps[0]: has no action; expected one of frames, wait, pointer, press, "
-         "release, click, move, drag, wheel, key, keyDown, keyUp, spawn, screenshot, waitFor, order, quit"},
+         "release, click, move, drag, wheel, key, keyDown, keyUp, spawn, screenshot, waitFor, "
+         "order, quit"},
         {R"({ "steps": [ { "press": 0, "release": 0 } ] })",
          R"(bad.json: steps[0]: has two actions, "press" and "release"; use one step each)"},
         {R"({ "steps": [ { "frames": 1.5 } ] })",

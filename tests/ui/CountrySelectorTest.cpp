@@ -31,8 +31,12 @@ protected:
         }
         return names;
     }
-    [[nodiscard]] bool PopupShown() { return Object("start/country/panel/card/confirm").IsActiveSelf(); }
-    [[nodiscard]] bool ListShown() { return Object("start/country/panel/card/list").IsActiveSelf(); }
+    [[nodiscard]] bool PopupShown() {
+        return Object("start/country/panel/card/confirm").IsActiveSelf();
+    }
+    [[nodiscard]] bool ListShown() {
+        return Object("start/country/panel/card/list").IsActiveSelf();
+    }
 };
 
 TEST_F(CountrySelectorTest, ListsTheOfferedCountriesOnceHoweverOftenItOpens) {

@@ -9,10 +9,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Widget.h"
-#include "ui/DownloadProgressBar.h"
 #include "server/ServerDataDownloader.h"
 #include "support/LogCapture.h"
 #include "ui/CountrySelector.h"
+#include "ui/DownloadProgressBar.h"
 #include "ui/StartScreens.h"
 
 namespace {
@@ -92,8 +92,8 @@ TEST_F(LoadingScreenTest, ADealerFromThePageLoadsThatDealerFirst) {
         R"({"success":true,"name":"Brightwood","countryID":2,"series":[]})";
     const std::string noCountry = R"({"success":true,"name":"Anywhere","countryID":0})";
     const std::vector<std::string> dealerThenNormal = {
-        "getDealer.aspx", "getCountries.aspx", "getLanguages.aspx", "getDynamicVariables.aspx",
-        "getDealer.aspx", "getPricelist.aspx"};
+        "getDealer.aspx",           "getCountries.aspx", "getLanguages.aspx",
+        "getDynamicVariables.aspx", "getDealer.aspx",    "getPricelist.aspx"};
     std::vector<std::string> dealerThenFirst = {"getDealer.aspx"};
     dealerThenFirst.insert(dealerThenFirst.end(), kFirstSet.begin(), kFirstSet.end());
     const DealerCheckCase cases[] = {

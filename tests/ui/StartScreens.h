@@ -61,13 +61,14 @@ public:
                      std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
                      ".json");
         std::filesystem::remove(storeFile);
-        replies = {{"getCountries.aspx", kCountriesReply},
-                   {"getLanguages.aspx", R"({"success":true,"language":[]})"},
-                   {"getDynamicVariables.aspx",
-                    R"({"success":true,"variables":[{"key":"SERIENAVN_NORDVIK","value":"Nordvik"}]})"},
-                   {"getDealer.aspx", kDealerReply},
-                   {"getPricelist.aspx", R"({"success":true,"item":[]})"},
-                   {"getSceneGallery.aspx", R"({"success":true,"scenes":[]})"}};
+        replies = {
+            {"getCountries.aspx", kCountriesReply},
+            {"getLanguages.aspx", R"({"success":true,"language":[]})"},
+            {"getDynamicVariables.aspx",
+             R"({"success":true,"variables":[{"key":"SERIENAVN_NORDVIK","value":"Nordvik"}]})"},
+            {"getDealer.aspx", kDealerReply},
+            {"getPricelist.aspx", R"({"success":true,"item":[]})"},
+            {"getSceneGallery.aspx", R"({"success":true,"scenes":[]})"}};
         client.SetResponder([this](Engine::HttpTransfer& transfer) {
             const std::string& url = transfer.GetRequest().url;
             const std::string endpoint = url.substr(url.rfind('/') + 1);

@@ -42,13 +42,13 @@ TEST_F(VorlinNavTest, ShowsWithoutAWindowOrWithAWhitelistedOneAndWithoutAR) {
         const char* expected;
     };
     const Case cases[] = {
-        {false, nullptr, "shown"},       {false, &Series(), "hidden"}, {false, &Login(), "shown"},
-        {true, nullptr, "hidden"},       {true, &Login(), "hidden"},
+        {false, nullptr, "shown"}, {false, &Series(), "hidden"}, {false, &Login(), "shown"},
+        {true, nullptr, "hidden"}, {true, &Login(), "hidden"},
     };
     for (const Case& c : cases) {
         Nav().OnChanged(c.arOn, c.window);
-        EXPECT_EQ(Played(), c.expected)
-            << (c.arOn ? "AR on, " : "AR off, ") << (c.window ? c.window->GetObject().name : "none");
+        EXPECT_EQ(Played(), c.expected) << (c.arOn ? "AR on, " : "AR off, ")
+                                        << (c.window ? c.window->GetObject().name : "none");
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Every value a deployment supplies: the configurator server's address and request secret, the
 // dynamic-variable endpoint with its own secret and hash method, the test deployment address,
-// the retailer and developer identities and the key-value store's folder. Sources, later winning: built-in defaults for the local
-// korvan-server, a JSON settings file, then KORVAN_* environment variables.
+// the retailer and developer identities and the key-value store's folder. Sources, later winning:
+// built-in defaults for the local korvan-server, a JSON settings file, then KORVAN_* environment
+// variables.
 
 #include <filesystem>
 #include <iosfwd>

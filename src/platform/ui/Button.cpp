@@ -99,7 +99,8 @@ void Button::ApplyState() {
     // A colour someone else gave the target since (a dynamic-colour binding) is its new own
     // colour; tinting the old one would undo it at the next hover.
     const Color current = widget->color;
-    if (hasApplied && (current.r != applied.r || current.g != applied.g || current.b != applied.b)) {
+    if (hasApplied &&
+        (current.r != applied.r || current.g != applied.g || current.b != applied.b)) {
         baseColor = {current.r, current.g, current.b, baseColor.a};
     }
     widget->color = {baseColor.r * tint.r, baseColor.g * tint.g, baseColor.b * tint.b, current.a};
