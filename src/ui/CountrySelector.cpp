@@ -33,14 +33,7 @@ void CountrySelector::Open() {
 
 void CountrySelector::Setup() {
     // Opening the selector again (to change the country) must not list every country twice.
-    for (const Engine::Ref<MaterialButton>& button : buttons) {
-        if (button) {
-            // Hidden at once, gone at the end of the frame: a click may be on its way to it.
-            button->GetObject().SetActive(false);
-            GetWorld()->Destroy(button->GetObject());
-        }
-    }
-    buttons.clear();
+    MaterialButton::RemoveCopies(buttons);
     if (!buttonTemplate || !countries || !countries->data) {
         Engine::Log::Warning(
             "CountrySelector::Setup(): no country list to show; set template and countries, and "

@@ -36,13 +36,7 @@ WindowBase* DealerSeriesList::GetWindow() const {
 }
 
 void DealerSeriesList::Setup() {
-    for (const Engine::Ref<MaterialButton>& button : buttons) {
-        if (button) {
-            button->GetObject().SetActive(false);
-            GetWorld()->Destroy(button->GetObject());
-        }
-    }
-    buttons.clear();
+    MaterialButton::RemoveCopies(buttons);
     if (!buttonTemplate || !dealer) {
         Engine::Log::Warning(
             "DealerSeriesList::Setup(): set template and dealer, so the series can be listed",

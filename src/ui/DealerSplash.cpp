@@ -8,16 +8,7 @@
 #include "platform/ui/Picture.h"
 #include "server/Dealer.h"
 #include "ui/DealerPicture.h"
-
-namespace {
-
-void SetText(const Engine::Ref<Engine::Label>& label, const std::string& text) {
-    if (label) {
-        label->SetText(text);
-    }
-}
-
-}  // namespace
+#include "ui/SetLabelText.h"
 
 void DealerSplash::VisitFields(Engine::FieldVisitor& visitor) {
     Component::VisitFields(visitor);
@@ -48,9 +39,9 @@ void DealerSplash::Open() {
     const DealerData& data = *dealer->data;
     DealerPicture::Show(logo, data.logo, logoBox, DVarTextureScaleMode::Limit);
     DealerPicture::Show(texture, data.splashImage, textureBox, DVarTextureScaleMode::Fill);
-    SetText(header, data.splashHeader);
-    SetText(description, data.splashText);
-    SetText(buttonText, data.splashButton);
+    SetLabelText(header, data.splashHeader);
+    SetLabelText(description, data.splashText);
+    SetLabelText(buttonText, data.splashButton);
     if (panel) {
         panel->SetAlpha(1);
     }

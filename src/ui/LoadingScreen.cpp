@@ -15,18 +15,9 @@
 #include "server/ServerDataDownloader.h"
 #include "server/ServerSession.h"
 #include "ui/DownloadProgressBar.h"
+#include "ui/SetLabelText.h"
 #include "ui/StoredCountry.h"
 #include "ui/WindowBase.h"
-
-namespace {
-
-void SetText(const Engine::Ref<Engine::Label>& label, const std::string& text) {
-    if (label) {
-        label->SetText(text);
-    }
-}
-
-}  // namespace
 
 void LoadingScreen::VisitFields(Engine::FieldVisitor& visitor) {
     Component::VisitFields(visitor);
@@ -56,10 +47,10 @@ void LoadingScreen::OnCreate() {
             return;
         }
         if (self->status) {
-            SetText(self->label, self->status->Value());
+            SetLabelText(self->label, self->status->Value());
         }
         if (self->customText) {
-            SetText(self->customButtonLabel, self->customText->Value());
+            SetLabelText(self->customButtonLabel, self->customText->Value());
         }
     });
     if (errorDetail) {
@@ -202,7 +193,7 @@ void LoadingScreen::StartDownloader(const Engine::Ref<ServerDataDownloader>& dow
 
 void LoadingScreen::SetStatus(const DVarString& text) {
     status = text;
-    SetText(label, text.Value());
+    SetLabelText(label, text.Value());
 }
 
 void LoadingScreen::ShowLoading() {
@@ -249,7 +240,7 @@ void LoadingScreen::SetCustomButton(const std::string& text, std::function<void(
             this);
         return;
     }
-    SetText(customButtonLabel, text);
+    SetLabelText(customButtonLabel, text);
     const Engine::Ref<LoadingScreen> self(this);
     const int shown = ++customButtonShows;
     customButtonTrigger->SetOnClick(std::move(onClick));

@@ -80,3 +80,13 @@ MaterialButton* MaterialButton::CreateCopy(Engine::SceneObject* parent) {
     copy.SetActive(true);
     return entry;
 }
+
+void MaterialButton::RemoveCopies(std::vector<Engine::Ref<MaterialButton>>& copies) {
+    for (const Engine::Ref<MaterialButton>& copy : copies) {
+        if (copy && copy->GetWorld()) {
+            copy->GetObject().SetActive(false);
+            copy->GetWorld()->Destroy(copy->GetObject());
+        }
+    }
+    copies.clear();
+}
