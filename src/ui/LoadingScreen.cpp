@@ -6,6 +6,7 @@
 #include "dvar/DVar.h"
 #include "platform/log/Log.h"
 #include "platform/reflect/FieldVisitor.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -34,6 +35,7 @@ void LoadingScreen::VisitFields(Engine::FieldVisitor& visitor) {
     visitor("errorDetail", errorDetail);
     visitor("nextWindow", nextWindow);
     visitor("checkDealer", checkDealer);
+    visitor("coversRoom", coversRoom);
     visitor("loadingText", loadingText);
     visitor("errorText", errorText);
     visitor("retryText", retryText);
@@ -62,7 +64,28 @@ void LoadingScreen::OnCreate() {
     Subscribe(serverDataDownloaderDealer, false);
 }
 
+void LoadingScreen::OnLateFrame() {
+    CoverRoom(coversRoom && panel && panel->IsVisible() && panel->GetFinalAlpha() >= 1.0f);
+}
+
+void LoadingScreen::CoverRoom(bool cover) {
+    if (cover == static_cast<bool>(coveredCamera)) {
+        return;
+    }
+    if (!cover) {
+        coveredCamera->cullingMask = coveredMask;
+        coveredCamera = nullptr;
+        return;
+    }
+    if (Engine::Camera* room = Engine::Camera::GetMain(*GetWorld())) {
+        coveredMask = room->cullingMask;
+        room->cullingMask = 0;
+        coveredCamera = room;
+    }
+}
+
 void LoadingScreen::OnDestroy() {
+    CoverRoom(false);
     DVar::onDataLoaded.RemoveListener(dataLoadedListener);
     for (int i = 0; i < subscriptionCount; ++i) {
         Subscription& entry = subscriptions[i];
@@ -270,6 +293,7 @@ void LoadingScreen::OpenNextWindow() {
             this);
         return;
     }
+    Engine::Log::Message("Start-up done: opening " + nextWindow->GetObject().name, this);
     nextWindow->Open();
 }
 

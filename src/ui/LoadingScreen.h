@@ -14,6 +14,7 @@
 
 namespace Engine {
 class Button;
+class Camera;
 class Label;
 class Panel;
 }  // namespace Engine
@@ -49,6 +50,9 @@ public:
     Engine::Ref<WindowBase> nextWindow;
     // Desktop and web starts check the page's dealer first; phones and tablets load at once.
     bool checkDealer = true;
+    // The panel is opaque and covers the whole screen: while it is fully shown the main camera
+    // draws nothing, so the start-up's frames only draw the screens (the room is behind them).
+    bool coversRoom = false;
     DVarString loadingText{"LOADING_CATALOGUE", "Loading the catalogue"};
     DVarString errorText{"LOADING_ERROR", "The catalogue could not be loaded"};
     DVarString retryText{"LOADING_RETRY", "Try again"};
@@ -87,6 +91,7 @@ public:
 protected:
     void OnCreate() override;
     void OnFirstFrame() override;
+    void OnLateFrame() override;
     void OnDestroy() override;
 
 private:
@@ -94,6 +99,8 @@ private:
     void ShowLoading();
     void StartDownloader(const Engine::Ref<ServerDataDownloader>& downloader, const char* name);
     void Subscribe(const Engine::Ref<ServerDataDownloader>& downloader, bool showErrors);
+    // Turns the room camera's drawing off while the panel covers it, and back on.
+    void CoverRoom(bool cover);
 
     struct Subscription {
         Engine::Ref<ServerDataDownloader> downloader;
@@ -108,4 +115,6 @@ private:
     std::optional<DVarString> status;
     std::optional<DVarString> customText;
     int dataLoadedListener = 0;
+    Engine::Ref<Engine::Camera> coveredCamera;
+    int coveredMask = 0;
 };

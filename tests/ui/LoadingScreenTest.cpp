@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Widget.h"
@@ -21,9 +22,8 @@ using ::testing::ElementsAre;
 
 const std::vector<std::string> kFirstSet = {"getCountries.aspx", "getLanguages.aspx",
                                             "getDynamicVariables.aspx"};
-const std::vector<std::string> kNormalSet = {"getCountries.aspx", "getLanguages.aspx",
-                                             "getDynamicVariables.aspx", "getDealer.aspx",
-                                             "getPricelist.aspx"};
+const std::vector<std::string> kNormalSet = {"getCountries.aspx", "getDynamicVariables.aspx",
+                                             "getDealer.aspx", "getPricelist.aspx"};
 
 class LoadingScreenTest : public ::testing::Test, public Testing::StartScreens {
 protected:
@@ -91,9 +91,8 @@ TEST_F(LoadingScreenTest, ADealerFromThePageLoadsThatDealerFirst) {
     const std::string brightwood =
         R"({"success":true,"name":"Brightwood","countryID":2,"series":[]})";
     const std::string noCountry = R"({"success":true,"name":"Anywhere","countryID":0})";
-    const std::vector<std::string> dealerThenNormal = {
-        "getDealer.aspx",           "getCountries.aspx", "getLanguages.aspx",
-        "getDynamicVariables.aspx", "getDealer.aspx",    "getPricelist.aspx"};
+    std::vector<std::string> dealerThenNormal = {"getDealer.aspx"};
+    dealerThenNormal.insert(dealerThenNormal.end(), kNormalSet.begin(), kNormalSet.end());
     std::vector<std::string> dealerThenFirst = {"getDealer.aspx"};
     dealerThenFirst.insert(dealerThenFirst.end(), kFirstSet.begin(), kFirstSet.end());
     const DealerCheckCase cases[] = {
@@ -152,6 +151,24 @@ TEST_F(LoadingScreenTest, AFailedDownloadShowsTheReasonAndARetryThatStartsAgain)
     Settle();
     EXPECT_EQ(RequestsAfter(before), kFirstSet);
     EXPECT_TRUE(Selector().IsOpen());
+}
+
+TEST_F(LoadingScreenTest, TheRoomIsNotDrawnWhileTheLoadingScreenCoversIt) {
+    Engine::Camera& room = world.World().CreateObject("Room camera").AddComponent<Engine::Camera>();
+    room.isMain = true;
+    room.cullingMask = 0b1011;
+    Build();
+    Settle(2);
+    EXPECT_EQ(room.cullingMask, 0);
+    Loading().SetPanelAlpha(0.5f);
+    Settle(1);
+    EXPECT_EQ(room.cullingMask, 0b1011) << "a fading screen shows the room through it";
+    Loading().SetPanelAlpha(1);
+    Settle(1);
+    EXPECT_EQ(room.cullingMask, 0);
+    Loading().SetPanelAlpha(0);
+    Settle(1);
+    EXPECT_EQ(room.cullingMask, 0b1011);
 }
 
 TEST_F(LoadingScreenTest, TheStatusFollowsTheTextsWhenTheyArrive) {
