@@ -45,6 +45,10 @@ void ServerDataDownloader::Download() {
     }
 }
 
+void ServerDataDownloader::Stop() {
+    busy = false;
+}
+
 void ServerDataDownloader::StartRun() {
     busy = true;
     error = false;

@@ -37,6 +37,10 @@ public:
     void Download();
     void DownloadOneByOne();
     void DownloadSimultaneusly();
+    // Ends the run in progress as a stop at an error would, without an error: replies still in
+    // flight update their objects, but the run reports nothing more and the next Download()
+    // starts over. A server that does not answer is given up this way.
+    void Stop();
 
     [[nodiscard]] bool IsBusy() const { return busy; }
     // The current or last run had a failure.

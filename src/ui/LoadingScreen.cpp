@@ -1,6 +1,7 @@
 #include "ui/LoadingScreen.h"
 
 #include <optional>
+#include <sstream>
 #include <utility>
 
 #include "dvar/DVar.h"
@@ -39,6 +40,8 @@ void LoadingScreen::VisitFields(Engine::FieldVisitor& visitor) {
     visitor("loadingText", loadingText);
     visitor("errorText", errorText);
     visitor("retryText", retryText);
+    visitor("stallSeconds", stallSeconds);
+    visitor("noAnswerText", noAnswerText);
 }
 
 void LoadingScreen::OnCreate() {
@@ -106,7 +109,11 @@ void LoadingScreen::Subscribe(const Engine::Ref<ServerDataDownloader>& downloade
     Subscription& entry = subscriptions[subscriptionCount++];
     entry.downloader = downloader;
     entry.progress = downloader->onProgress.AddListener([self](float fraction) {
-        if (self && self->progressBar) {
+        if (!self) {
+            return;
+        }
+        self->lastActivity = std::chrono::steady_clock::now();
+        if (self->progressBar) {
             self->progressBar->SetValue(fraction);
         }
     });
@@ -211,7 +218,32 @@ void LoadingScreen::StartDownloader(const Engine::Ref<ServerDataDownloader>& dow
         return;
     }
     ShowLoading();
+    watched = downloader;
+    lastActivity = std::chrono::steady_clock::now();
     downloader->Download();
+}
+
+void LoadingScreen::OnFrame() {
+    if (!watched) {
+        return;
+    }
+    if (!watched->IsBusy()) {
+        watched = nullptr;
+        return;
+    }
+    const std::chrono::duration<float> quiet = std::chrono::steady_clock::now() - lastActivity;
+    if (quiet.count() < stallSeconds) {
+        return;
+    }
+    watched->Stop();
+    watched = nullptr;
+    std::string text = noAnswerText.Value();
+    if (const std::size_t mark = text.find('#'); mark != std::string::npos) {
+        std::ostringstream seconds;
+        seconds << stallSeconds;
+        text.replace(mark, 1, seconds.str());
+    }
+    ShowDownloadError(text);
 }
 
 void LoadingScreen::SetStatus(const DVarString& text) {

@@ -4,6 +4,7 @@
 // and, when a set has arrived, opens the next window. A download error shows a message with a
 // retry button instead, so a server that is down never leaves a frozen screen.
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -56,6 +57,10 @@ public:
     DVarString loadingText{"LOADING_CATALOGUE", "Loading the catalogue"};
     DVarString errorText{"LOADING_ERROR", "The catalogue could not be loaded"};
     DVarString retryText{"LOADING_RETRY", "Try again"};
+    // A set whose downloads show no progress for this many seconds is given up with
+    // noAnswerText (its "#" the seconds) and the retry button, as a failed one is.
+    float stallSeconds = 20;
+    DVarString noAnswerText{"LOADING_NO_ANSWER", "No answer from the server within # seconds"};
 
     // enabled, the fields above in their order.
     void VisitFields(Engine::FieldVisitor& visitor) override;
@@ -91,6 +96,7 @@ public:
 protected:
     void OnCreate() override;
     void OnFirstFrame() override;
+    void OnFrame() override;
     void OnLateFrame() override;
     void OnDestroy() override;
 
@@ -115,6 +121,9 @@ private:
     std::optional<DVarString> status;
     std::optional<DVarString> customText;
     int dataLoadedListener = 0;
+    // The set downloading, and when it last moved (real time: replies take the time they take).
+    Engine::Ref<ServerDataDownloader> watched;
+    std::chrono::steady_clock::time_point lastActivity;
     Engine::Ref<Engine::Camera> coveredCamera;
     int coveredMask = 0;
 };

@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/render/Camera.h"
@@ -202,6 +204,31 @@ TEST_F(LoadingScreenTest, TheProgressBarFillsWithTheSetsProgress) {
     EXPECT_FLOAT_EQ(fill.width, 8) << "a started bar is at least a round dot";
     Loading().progressBar->SetValue(0);
     EXPECT_FALSE(fill.IsEnabled());
+}
+
+TEST_F(LoadingScreenTest, AServerThatDoesNotAnswerIsGivenUpWithTheRetry) {
+    replies.erase("getCountries.aspx");
+    Build();
+    Loading().stallSeconds = 0.05f;
+    Settle(2);
+    EXPECT_FALSE(Custom().IsActiveSelf()) << "still waiting";
+    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    Settle(1);
+    EXPECT_EQ(Status(), "The catalogue could not be loaded");
+    EXPECT_EQ(At<Engine::Label>("start/loading/panel/detail").GetText(),
+              "No answer from the server within 0.05 seconds");
+    ASSERT_TRUE(Custom().IsActiveSelf());
+
+    // The late reply of the given-up run changes nothing; the retry's run goes on.
+    client.FindPending("getCountries.aspx")->Complete(200, "OK", Testing::kCountriesReply);
+    Settle(2);
+    EXPECT_FALSE(Selector().IsOpen());
+    replies["getCountries.aspx"] = Testing::kCountriesReply;
+    Loading().stallSeconds = 20;
+    At<Engine::Button>("start/loading/panel/custom").Click();
+    Settle();
+    EXPECT_TRUE(Selector().IsOpen());
+    EXPECT_EQ(Requests().front(), "getCountries.aspx");
 }
 
 TEST_F(LoadingScreenTest, TheCustomButtonRunsItsHandlerThenHidesItself) {
