@@ -362,6 +362,28 @@ TEST_F(StartUpTest, ADealerFromTheCommandLineShowsItsSplashWithoutAskingForTheCo
         << "the splash's button uncovers the series menu";
 }
 
+TEST_F(RobotRunTest, AWaitForThatIsNeverMetFailsNamingTheObject) {
+    const fs::path script = folder / "wait.json";
+    std::ofstream(script) << R"({ "steps": [
+        { "waitFor": "UI/no_such_window", "timeout": 0.2 },
+        { "waitFor": "UI/series_menu/panel", "timeout": 0.2 } ] })";
+    AppRun run = RunApp(script.string());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("wait.json: steps[0].waitFor: \"UI/no_such_window\" does not exist "
+                           "within 0.2 seconds"),
+              std::string::npos)
+        << run.err;
+
+    std::ofstream(script)
+        << R"({ "steps": [ { "waitFor": "UI/series_menu/panel", "timeout": 0.2 } ] })";
+    run = RunApp(script.string());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("steps[0].waitFor: \"UI/series_menu/panel\" was not shown within 0.2 "
+                           "seconds"),
+              std::string::npos)
+        << "the closed series menu exists but is not shown: " << run.err;
+}
+
 TEST_F(RobotRunTest, WithoutAServerTheLoadingScreenShowsTheErrorAndARetryThatTriesAgain) {
     const AppRun run = RunApp(Data("start_no_server.json"),
                               SettingsFor("http://127.0.0.1:9/", "korvan-test-secret-1"));
