@@ -25,6 +25,8 @@ std::string AppUsage() {
            "  --settings <file>        settings file (default: $KORVAN_SETTINGS_FILE, else\n"
            "                           config/korvan.settings.json)\n"
            "  --assets <dir>           authored data folder (default assets)\n"
+           "  --dealer <id>            show this dealer's catalogue (a dealer id or e-mail\n"
+           "                           address), as a web page's dealer=<id> does\n"
            "  --help                   this text\n";
 }
 
@@ -55,6 +57,9 @@ AppOptionsResult ParseAppOptions(const std::vector<std::string_view>& arguments)
             outGiven = true;
         } else if (argument == "--assets") {
             if (!value(options.assetsFolder))
+                return result;
+        } else if (argument == "--dealer") {
+            if (!value(options.dealerId))
                 return result;
         } else if (argument == "--settings") {
             std::string file;

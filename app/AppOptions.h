@@ -20,8 +20,11 @@ struct AppOptions {
     int frames = 0;
     // None: the file named by KORVAN_SETTINGS_FILE, else config/korvan.settings.json.
     std::optional<std::string> settingsFile;
-    // The authored data: its catalogue/ and room/ folders.
+    // The authored data: its catalogue/, room/ and ui/ folders.
     std::string assetsFolder = "assets";
+    // The dealer whose catalogue to show, as a hosting page's address names it ("dealer=ID");
+    // empty: the country's dealer.
+    std::string dealerId;
     bool help = false;
 };
 

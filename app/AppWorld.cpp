@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "AppOptions.h"
+#include "AppScreens.h"
 #include "ProductPictures.h"
 #include "camera/CameraTypes.h"
 #include "core/CoreTypes.h"
@@ -15,9 +16,9 @@
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/settings/Settings.h"
+#include "platform/ui/Atlas.h"
 #include "platform/ui/UiEventSystem.h"
 #include "pricing/PricelistTypes.h"
-#include "server/DealerIdentities.h"
 #include "server/ServerSession.h"
 #include "server/ServerTypes.h"
 #include "shell/ShellTypes.h"
@@ -39,6 +40,7 @@ namespace {
 // seed data) is not in the authored format.
 constexpr const char* kRoomFolder = "room";
 constexpr const char* kCatalogueFolder = "catalogue";
+constexpr const char* kUiFolder = "ui";
 constexpr const char* kDefaultSettingsFile = "config/korvan.settings.json";
 
 }  // namespace
@@ -87,19 +89,38 @@ std::string AppWorld::Build(const AppOptions& options) {
         return settings.Message();
     for (const std::string& problem : settings.settings.Validate())
         Engine::Log::Warning("Settings: " + problem);
-    Ostrum::ServerUtilities::ServerSession::Of(*world).settings = settings.settings;
+    Ostrum::ServerUtilities::ServerSession& session =
+        Ostrum::ServerUtilities::ServerSession::Of(*world);
+    session.settings = settings.settings;
+    // What a hosting page's address would name; the start-up screens read it from here.
+    session.pageIds.dealerID = options.dealerId;
 
     const std::filesystem::path root(options.assetsFolder);
     const std::filesystem::path room = root / kRoomFolder;
     const std::filesystem::path catalogue = root / kCatalogueFolder;
+    const std::filesystem::path ui = root / kUiFolder;
     // The catalogue comes first: it declares the surface types the room's walls and floor carry.
-    for (const std::filesystem::path& folder : {catalogue, room}) {
+    std::vector<std::string> layouts;
+    // The screens' own atlases load their pictures from the ui folder; the product pictures
+    // come from the build (ProductPictures).
+    std::vector<const Engine::Atlas*> screenAtlases;
+    for (const std::filesystem::path& folder : {catalogue, room, ui}) {
         if (!std::filesystem::is_directory(folder))
             return "no " + folder.filename().string() + " data: " + folder.string() +
                    " is not a folder (see --assets)";
+        const std::size_t templatesBefore = assets.GetTemplateNames().size();
+        const std::size_t atlasesBefore = assets.GetAssets<Engine::Atlas>().size();
         const Engine::AssetLoadResult loaded = assets.LoadFolder(folder.string());
         if (!loaded)
             return folder.string() + ": " + loaded.ToString();
+        if (folder == ui) {
+            const std::vector<std::string> names = assets.GetTemplateNames();
+            layouts.assign(names.begin() + static_cast<std::ptrdiff_t>(templatesBefore),
+                           names.end());
+            const std::vector<Engine::Atlas*> atlases = assets.GetAssets<Engine::Atlas>();
+            screenAtlases.assign(atlases.begin() + static_cast<std::ptrdiff_t>(atlasesBefore),
+                                 atlases.end());
+        }
     }
     ProductPictures::Load(assets, ProductPictures::BuiltFolder());
 
@@ -108,15 +129,11 @@ std::string AppWorld::Build(const AppOptions& options) {
     ResourceLookup::SetSources({&assets, world.get()});
     // Built while the scene holds no product, so it registers the templates only.
     ResourceLookup::Initialize();
-    // The deployment's dealer, before its record is downloaded: finishes are offered without
-    // a dealer's exclusions until then.
-    dealer.Enable(DealerIdentities::FromSettings(settings.settings));
-
     for (const char* name : {kSceneTemplate, kRoomTemplate}) {
         const Engine::SceneObject* source = assets.FindTemplate(name);
         if (source == nullptr)
             return room.string() + ": no template \"" + name + "\"";
         world->Instantiate(*source);
     }
-    return {};
+    return AppScreens::Build(*world, assets, ui, layouts, screenAtlases, settings.settings);
 }

@@ -1,14 +1,14 @@
 #pragma once
 // The configurator's world as the application runs it: every layer's types registered, the
 // deployment settings in the server session, the authored data loaded, and the scene built from
-// it (pointer router and shell first, then the room with its walls, floor, light and camera).
+// it (pointer router and shell first, then the room with its walls, floor, light and camera,
+// then the screens, which start with the loading screen).
 
 #include <memory>
 #include <string>
 
 #include "platform/authored/AssetDatabase.h"
 #include "platform/scene/World.h"
-#include "server/Dealer.h"
 
 struct AppOptions;
 
@@ -36,7 +36,6 @@ private:
     [[nodiscard]] std::string Build(const AppOptions& options);
 
     Engine::AssetDatabase assets;
-    Server::Dealer dealer;
     std::unique_ptr<Engine::World> world;
 };
 

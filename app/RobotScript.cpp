@@ -51,7 +51,8 @@ const ActionSpec kActions[] = {
     {"keyUp", RobotStepKind::KeyUp, {}},
     {"type", RobotStepKind::Type, {}},
     {"spawn", RobotStepKind::Spawn, {}},
-    {"screenshot", RobotStepKind::Screenshot, {"size", "quality"}},
+    {"screenshot", RobotStepKind::Screenshot, {"size", "quality", "ui"}},
+    {"waitFor", RobotStepKind::WaitFor, {"timeout"}},
     {"order", RobotStepKind::Order, {}},
     {"quit", RobotStepKind::Quit, {}},
 };
@@ -215,6 +216,12 @@ void ReadAction(const ActionSpec& action, const Json& step, RobotStep& out) {
         case RobotStepKind::Screenshot:
             out.text = ReadPicturePath(value, at);
             break;
+        case RobotStepKind::WaitFor:
+            out.text = ReadText(value, at);
+            out.seconds = kDefaultWaitForSeconds;
+            if (step.contains("timeout"))
+                out.seconds = ReadNumber(step["timeout"], Member(out.path, "timeout"), 0.001, 600);
+            break;
         case RobotStepKind::Order:
             ReadOrder(value, at, out);
             break;
@@ -231,6 +238,17 @@ void ReadAction(const ActionSpec& action, const Json& step, RobotStep& out) {
         ReadSize(step["size"], Member(out.path, "size"), out.width, out.height);
     if (step.contains("quality"))
         out.quality = ReadWhole(step["quality"], Member(out.path, "quality"), 1, 100);
+    if (step.contains("ui")) {
+        const Json& ui = step["ui"];
+        if (!ui.is_boolean())
+            throw ScriptError{Member(out.path, "ui"),
+                              "expected true or false, got " + Engine::JsonKind(ui)};
+        out.withUi = ui.get<bool>();
+        if (out.withUi && step.contains("size"))
+            throw ScriptError{Member(out.path, "size"),
+                              "a screenshot with the screens (\"ui\": true) is of the script's "
+                              "screen; leave out \"size\""};
+    }
     if (step.contains("with")) {
         const Json& held = step["with"];
         const std::string withPath = Member(out.path, "with");

@@ -14,11 +14,15 @@
 //         { "screenshot": "room.png", "size": [1280, 720] },
 //         { "order": { "country": 1, "drivers": 1, "faders": 1 } } ] }
 //
-// "order" prints the scene's order lines priced from the country's price list, downloaded from
-// the configurator server; "drivers" and "faders" set the user's LED driver and fader counts
-// first (left as they are when not given). "type" types its text into the selected text field
-// as a keyboard's text input does (keys such as Enter are "key" steps). { "quit": true } ends the
-// run there: a window closes instead of staying open for the user, and later steps are not run.
+// { "waitFor": "UI/start/country/panel", "timeout": 10 } runs frames until that object is shown
+// (active, its widget faded in, and no window still fading), or fails after the timeout in real
+// seconds: downloads take the time they take. { "screenshot": "start.png", "ui": true } takes the
+// screen with the screens over the room. "order" prints the scene's order lines priced from the
+// country's price list, downloaded from the configurator server; "drivers" and "faders" set the
+// user's LED driver and fader counts first (left as they are when not given). "type" types its
+// text into the selected text field as a keyboard's text input does (keys such as Enter are "key"
+// steps). { "quit": true } ends the run there: a window closes instead of staying open for the
+// user, and later steps are not run.
 
 #include <optional>
 #include <string>
@@ -45,8 +49,12 @@ enum class RobotStepKind {
     Spawn,
     Screenshot,
     Order,
+    WaitFor,
     Quit
 };
+
+// How long a "waitFor" step waits unless it says.
+inline constexpr double kDefaultWaitForSeconds = 10;
 
 struct RobotStep {
     RobotStepKind kind = RobotStepKind::Frames;
@@ -54,7 +62,7 @@ struct RobotStep {
     std::string path;
     // Frames, Move, Drag: frames to run.
     int frames = 1;
-    // Wait: seconds.
+    // Wait: seconds; WaitFor: the real seconds it waits at most.
     double seconds = 0;
     // Pointer, Move, Drag: the target pixel; Wheel: the scroll amount.
     glm::vec2 point{0, 0};
@@ -64,12 +72,15 @@ struct RobotStep {
     Engine::Key key = Engine::Key::A;
     std::vector<Engine::Key> with;
     // Spawn: template name or resource key; Screenshot: file inside the output folder; Type: the
-    // text.
+    // text; WaitFor: the path of the object to wait for ("UI/start/country/panel").
     std::string text;
     // Screenshot.
     int width = 1280;
     int height = 720;
     int quality = 95;
+    // Screenshot: the screen as the user sees it, the screens over the room, instead of the
+    // main camera's picture.
+    bool withUi = false;
     // Order: the country whose prices apply; the driver and fader counts, -1 to keep them.
     int country = 0;
     int drivers = -1;

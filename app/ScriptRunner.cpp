@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iostream>
 #include <ostream>
+#include <sstream>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -25,6 +26,8 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
+#include "platform/ui/AnimationPlayer.h"
+#include "platform/ui/Widget.h"
 #include "pricing/KorvanProductOverview.h"
 #include "pricing/Pricelist.h"
 #include "server/ServerSession.h"
@@ -70,6 +73,8 @@ ScriptRunner::Result ScriptRunner::Run(const RobotScript& script) {
 }
 
 void ScriptRunner::SetScreen(const RobotScript& script) {
+    screenWidth = script.screenWidth;
+    screenHeight = script.screenHeight;
     input.SetScreenSize(script.screenWidth, script.screenHeight);
     input.SetDpi(script.dpi);
     for (Engine::Camera* camera : app.GetWorld().FindAll<Engine::Camera>(true)) {
@@ -155,6 +160,9 @@ void ScriptRunner::RunStep(const RobotStep& step, Result& result) {
         case RobotStepKind::Order:
             Order(step);
             break;
+        case RobotStepKind::WaitFor:
+            WaitFor(step);
+            break;
         case RobotStepKind::Quit:
             // Ends the run before it gets here.
             break;
@@ -194,6 +202,54 @@ void ScriptRunner::Spawn(const RobotStep& step) {
         throw StepError{at + "\"" + step.text + "\" was not spawned (see the log)"};
 }
 
+namespace {
+
+std::string FormatSeconds(double seconds) {
+    std::ostringstream text;
+    text << seconds;
+    return text.str();
+}
+
+// Active, and faded in where it is a widget: what a person can see and press.
+bool IsShown(const Engine::SceneObject& object) {
+    if (!object.IsActiveInHierarchy()) {
+        return false;
+    }
+    const auto* widget = object.GetComponent<Engine::Widget>();
+    return widget == nullptr || (widget->IsVisible() && widget->GetFinalAlpha() >= 0.99f);
+}
+
+// No window is still fading in or out: one fading out still takes the pointer.
+bool IsSettled(const Engine::World& world) {
+    for (const Engine::AnimationPlayer* player : world.FindAll<Engine::AnimationPlayer>()) {
+        if (player->IsPlaying())
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void ScriptRunner::WaitFor(const RobotStep& step) {
+    Flush();
+    Engine::World& world = app.GetWorld();
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::milliseconds(static_cast<long>(step.seconds * 1000));
+    for (;;) {
+        const Engine::SceneObject* object = world.Find(step.text);
+        if (object != nullptr && IsShown(*object) && IsSettled(world))
+            return;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            throw StepError{step.path + ".waitFor: \"" + step.text + "\" " +
+                            (object == nullptr ? "does not exist" : "was not shown") + " within " +
+                            FormatSeconds(step.seconds) + " seconds"};
+        }
+        loop.RunFrame(frameTime);
+        // Replies arrive in real time; a headless frame takes almost none.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 void ScriptRunner::Screenshot(const RobotStep& step, Result& result) {
     Flush();
     const std::filesystem::path file = outFolder / step.text;
@@ -204,7 +260,9 @@ void ScriptRunner::Screenshot(const RobotStep& step, Result& result) {
                         file.parent_path().string() + ": " + failure.message()};
     const std::string extension = file.extension().string();
     const ScreenShotter::SavedPicture saved =
-        extension == ".png"
+        step.withUi ? ScreenShotter::SnapScreen(app.GetWorld(), screenWidth, screenHeight,
+                                                file.string(), step.quality)
+        : extension == ".png"
             ? ScreenShotter::SnapPng(app.GetWorld(), step.width, step.height, file.string())
             : ScreenShotter::SnapJpg(app.GetWorld(), step.width, step.height, file.string(),
                                      step.quality);

@@ -76,6 +76,8 @@ private:
     void Spawn(const RobotStep& step);
     void Screenshot(const RobotStep& step, Result& result);
     void Order(const RobotStep& step);
+    // Runs frames until the step's object is shown.
+    void WaitFor(const RobotStep& step);
     // Downloads the country's prices, running frames until the reply is in.
     void DownloadPricelist(const RobotStep& step);
     void SetScreen(const RobotScript& script);
@@ -87,6 +89,8 @@ private:
     std::ostream& output;
     std::unique_ptr<Pricing::Pricelist> pricelist;
     double frameTime = 1.0 / 60.0;
+    int screenWidth = 1280;
+    int screenHeight = 720;
     glm::vec2 pointer{0, 0};
     StandardConfigurator::ProductSpawner* spawner = nullptr;
     std::function<bool()> stopRequest;

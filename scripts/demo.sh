@@ -42,14 +42,18 @@ for error in reply.get("errors", []):
 '
 echo
 
-# The configurator itself: the robot furnishes the room, writes a screenshot of it and prints
-# its order, priced by the server; in a window when there is a display (which then stays open
+# The configurator itself: the robot chooses a country and a series on the start-up screens,
+# furnishes the room, writes screenshots and prints its order, priced by the server; in a window when there is a display (which then stays open
 # for the user), otherwise headless.
 app=./build/release/app/korvan-configurator
 # Every server address of the settings points at the server started above.
 export KORVAN_SERVER_BASE_ADDRESS="$address" KORVAN_RETAILER_API_ADDRESS="$address"
 export KORVAN_DYNAMIC_VARIABLE_ADDRESS="${address}app/getDynamicVariables.aspx"
 export KORVAN_TEST_DEPLOYMENT_ADDRESS="${address}tool_test/"
+# A store of its own, emptied each time, so every demo is a first start: the robot picks the
+# country, then the series, on the start-up screens.
+rm -rf "$run/store"
+export KORVAN_KEY_VALUE_STORE_FOLDER="$run/store"
 mkdir -p out
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] &&
     "$app" --script scripts/robot/demo.json --out out; then
@@ -57,6 +61,7 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] &&
 else
     [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && echo "demo: no window (see above); running headless"
     "$app" --headless --script scripts/robot/demo.json --out out
+    echo "demo: the start-up screens are in $(pwd)/out/start-country.png and out/start-series.png;"
     echo "demo: the furnished room is in $(pwd)/out/korvan-room.png (and out/korvan-room.jpg);"
     echo "demo: its order lines above are priced from country 1's price list on korvan-server"
 fi

@@ -113,4 +113,43 @@ ScreenShotter::SavedPicture ScreenShotter::SnapPng(Engine::World& world, int wid
     return Saved(SnapPng(world, width, height, camera), path, "SnapPng");
 }
 
+Engine::Image ScreenShotter::SnapScreen(Engine::World& world, int width, int height) {
+    if (width <= 0 || height <= 0) {
+        Engine::Log::Error("ScreenShotter::SnapScreen(): " + std::to_string(width) + " x " +
+                           std::to_string(height) + " pixels is empty; give at least 1 x 1");
+        return {};
+    }
+    auto target = std::make_unique<Engine::RenderTarget>(width, height, kDepthBits);
+    Engine::Renderer& renderer = Engine::WorldRendering::Of(world).GetRenderer();
+    bool drawn = false;
+    for (Engine::Camera* camera : Engine::Camera::GetAllInDrawOrder(world)) {
+        if (camera->targetTexture) {
+            continue;  // draws into a picture of its own, not onto the screen
+        }
+        camera->targetTexture = target.get();
+        renderer.Render(*camera);
+        camera->targetTexture = nullptr;
+        drawn = true;
+    }
+    Engine::Image picture(width, height, 3);
+    const bool read = drawn && renderer.ReadPixels(target.get(), 0, 0, picture);
+    if (!drawn) {
+        Engine::Log::Error("ScreenShotter::SnapScreen(): no camera draws onto the screen");
+    }
+    renderer.Release(*target);
+    return read ? picture : Engine::Image();
+}
+
+ScreenShotter::SavedPicture ScreenShotter::SnapScreen(Engine::World& world, int width, int height,
+                                                      const std::string& path, int quality) {
+    const Engine::Image picture = SnapScreen(world, width, height);
+    const std::string extension = std::filesystem::path(path).extension().string();
+    const bool jpeg = extension == ".jpg" || extension == ".jpeg";
+    std::string bytes;
+    if (!picture.IsEmpty()) {
+        bytes = jpeg ? picture.EncodeJpeg(quality) : picture.EncodePng();
+    }
+    return Saved(std::move(bytes), path, "SnapScreen");
+}
+
 }  // namespace Persistence

@@ -42,6 +42,13 @@ public:
 
     [[nodiscard]] static std::string SnapPng(Engine::World& world, int width, int height,
                                              const Engine::Camera* camera = nullptr);
+
+    // What the user sees: every camera that draws onto the screen, in draw order (the room,
+    // then the screens over it). The size is the screen's, which the screens are laid out for.
+    [[nodiscard]] static Engine::Image SnapScreen(Engine::World& world, int width, int height);
+    // Written as PNG, or as JPEG when `path` ends in .jpg or .jpeg.
+    static SavedPicture SnapScreen(Engine::World& world, int width, int height,
+                                   const std::string& path, int quality);
     static SavedPicture SnapPng(Engine::World& world, int width, int height,
                                 const std::string& path, const Engine::Camera* camera = nullptr);
 };

@@ -15,6 +15,9 @@ void ServerDataDownloader::VisitFields(Engine::FieldVisitor& visitor) {
     visitor("downloadSimultaneusly", downloadSimultaneusly);
     visitor("stopOnError", stopOnError);
     visitor("serverDataObjects", serverDataObjects);
+    visitor("onSuccess", onSuccess);
+    visitor("onProgress", onProgress);
+    visitor("onError", onError);
 }
 
 void ServerDataDownloader::OnCreate() {
@@ -42,6 +45,10 @@ void ServerDataDownloader::Download() {
     } else {
         DownloadOneByOne();
     }
+}
+
+void ServerDataDownloader::Stop() {
+    busy = false;
 }
 
 void ServerDataDownloader::StartRun() {

@@ -1,12 +1,14 @@
 #pragma once
 // Downloads an authored list of server data objects, one after the other or all at once, and
-// reports overall progress, each failure and completion through events the start-up screen binds.
+// reports overall progress, each failure and completion through events the start-up screen binds
+// in its layout or in code.
 
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/reflect/Ref.h"
+#include "platform/scene/AuthoredEvent.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
 #include "server/ServerDataObject.h"
@@ -22,12 +24,12 @@ public:
     bool stopOnError = true;
     std::vector<Engine::Ref<ServerDataObject>> serverDataObjects;
 
-    // A run finished without any failure.
-    Engine::Event<> onSuccess;
+    // A run finished without any failure. Layouts bind the windows it opens.
+    Engine::AuthoredEvent<> onSuccess;
     // Overall progress 0..1: the sum of each object's last progress over the length of the list.
-    Engine::Event<float> onProgress;
-    // Once per failed object, with its error text.
-    Engine::Event<std::string> onError;
+    Engine::AuthoredEvent<float> onProgress;
+    // Once per failed object, with its error text (code handlers get the text).
+    Engine::AuthoredEvent<std::string> onError;
 
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
@@ -38,6 +40,10 @@ public:
     void Download();
     void DownloadOneByOne();
     void DownloadSimultaneusly();
+    // Ends the run in progress as a stop at an error would, without an error: replies still in
+    // flight update their objects, but the run reports nothing more and the next Download()
+    // starts over. A server that does not answer is given up this way.
+    void Stop();
 
     [[nodiscard]] bool IsBusy() const { return busy; }
     // The current or last run had a failure.

@@ -6,6 +6,7 @@
 #include "platform/ui/AnimationPlayer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "ui/SetLabelText.h"
 
 using namespace Furniture;
 
@@ -14,12 +15,6 @@ namespace Ui {
 Engine::Ref<GenericPopup> GenericPopup::instance;
 
 namespace {
-
-void SetLabelText(const Engine::Ref<Engine::Label>& label, const std::string& value) {
-    if (label) {
-        label->SetText(value);
-    }
-}
 
 // The button that carries a label: on the label's own object, else on its parent.
 Engine::Button* ButtonOf(const Engine::Label& label) {

@@ -83,4 +83,14 @@ MaterialButton* MaterialButton::CreateCopy(Engine::SceneObject* parent) {
     return entry;
 }
 
+void MaterialButton::RemoveCopies(std::vector<Engine::Ref<MaterialButton>>& copies) {
+    for (const Engine::Ref<MaterialButton>& copy : copies) {
+        if (copy && copy->GetWorld()) {
+            copy->GetObject().SetActive(false);
+            copy->GetWorld()->Destroy(copy->GetObject());
+        }
+    }
+    copies.clear();
+}
+
 }  // namespace Ui

@@ -2,6 +2,8 @@
 // The entry button every list of the screen copies: a template stays hidden in the layout and
 // lists fill themselves with copies of it, each with its button, sprite, label and picture.
 
+#include <vector>
+
 #include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/Fwd.h"
@@ -29,6 +31,9 @@ public:
     MaterialButton* CreateCopy(Engine::SceneObject* parent);
     // A copy under this entry's own parent.
     MaterialButton* CreateCopy();
+    // Takes a list's earlier copies away: hidden at once (a click may be on its way to one),
+    // destroyed at the end of the frame. Empties `copies`.
+    static void RemoveCopies(std::vector<Engine::Ref<MaterialButton>>& copies);
 
 protected:
     void OnCreate() override;

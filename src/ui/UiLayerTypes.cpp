@@ -6,12 +6,19 @@
 #include "platform/reflect/MethodRegistry.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "ui/Countries.h"
+#include "ui/CountrySelector.h"
+#include "ui/DealerLogin.h"
+#include "ui/DealerSeriesList.h"
+#include "ui/DealerSplash.h"
+#include "ui/DownloadProgressBar.h"
 #include "ui/Duplicator.h"
 #include "ui/GenericPopup.h"
+#include "ui/LoadingScreen.h"
 #include "ui/MaterialButton.h"
 #include "ui/ProductInspector.h"
 #include "ui/UIDragScrollViewConstrained.h"
 #include "ui/UITablePlus.h"
+#include "ui/VorlinNav.h"
 #include "ui/WindowBase.h"
 
 namespace Ui {
@@ -36,6 +43,13 @@ void RegisterUiLayerTypes() {
     types.Register<UIDragScrollViewConstrained>();
     types.Register<ProductInspector>();
     types.Register<Duplicator>();
+    types.Register<LoadingScreen>();
+    types.Register<DownloadProgressBar>();
+    types.Register<CountrySelector>();
+    types.Register<DealerLogin>();
+    types.Register<DealerSplash>();
+    types.Register<VorlinNav>();
+    types.Register<DealerSeriesList>();
     RegisterControlTypes();
     RegisterMenuTypes();
 
@@ -47,6 +61,26 @@ void RegisterUiLayerTypes() {
     methods.Register<GenericPopup>("OnCancel", &GenericPopup::OnCancel);
     methods.Register(Engine::TypeOf<MaterialButton>(), "CreateCopy", &CreateCopyFromLayout);
     methods.Register<UITablePlus>("Reposition", &UITablePlus::Reposition);
+    // The start-up screens' entry points for their layouts: buttons and the downloaders'
+    // success and error events.
+    methods.Register<LoadingScreen>("Load", &LoadingScreen::Load);
+    methods.Register<LoadingScreen>("DealerCheck", &LoadingScreen::DealerCheck);
+    methods.Register<LoadingScreen>("Start", &LoadingScreen::Start);
+    methods.Register<LoadingScreen>("ShowAndLoad", &LoadingScreen::ShowAndLoad);
+    methods.Register<LoadingScreen>("HideCustomButton", &LoadingScreen::HideCustomButton);
+    methods.Register<LoadingScreen>("OpenNextWindow", &LoadingScreen::OpenNextWindow);
+    methods.Register<CountrySelector>("Setup", &CountrySelector::Setup);
+    methods.Register<CountrySelector>("OnConfirmCountry", &CountrySelector::OnConfirmCountry);
+    methods.Register<CountrySelector>("OnChooseAgain", &CountrySelector::OnChooseAgain);
+    methods.Register<CountrySelector>("ClearCountry", &CountrySelector::ClearCountry);
+    methods.Register<DealerLogin>("Login", &DealerLogin::Login);
+    methods.Register<DealerLogin>("ShowLoginError", &DealerLogin::ShowLoginError);
+    methods.Register<DealerSplash>("Open", &DealerSplash::Open);
+    methods.Register<DealerSplash>("Close", &DealerSplash::Close);
+    methods.Register<DealerSplash>("OnButton", &DealerSplash::OnButton);
+    methods.Register<VorlinNav>("Show", &VorlinNav::Show);
+    methods.Register<VorlinNav>("Hide", &VorlinNav::Hide);
+    methods.Register<DealerSeriesList>("Setup", &DealerSeriesList::Setup);
 }
 
 }  // namespace Ui

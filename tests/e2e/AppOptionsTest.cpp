@@ -10,13 +10,14 @@ namespace {
 TEST(AppOptionsTest, TheHeadlessRobotLineIsRead) {
     const AppOptionsResult parsed =
         ParseAppOptions({"--headless", "--script", "demo.json", "--out", "shots", "--assets", "a",
-                         "--settings", "s.json"});
+                         "--settings", "s.json", "--dealer", "vamo-dk"});
     ASSERT_TRUE(parsed) << parsed.error;
     EXPECT_TRUE(parsed.options.headless);
     EXPECT_EQ(parsed.options.scriptPath, "demo.json");
     EXPECT_EQ(parsed.options.outFolder, "shots");
     EXPECT_EQ(parsed.options.assetsFolder, "a");
     EXPECT_EQ(parsed.options.settingsFile, "s.json");
+    EXPECT_EQ(parsed.options.dealerId, "vamo-dk");
     EXPECT_FALSE(ParseAppOptions({}).options.headless) << "windowed by default";
     const AppOptionsResult windowed = ParseAppOptions({"--script", "demo.json", "--out", "shots"});
     ASSERT_TRUE(windowed) << windowed.error;
@@ -32,6 +33,7 @@ TEST(AppOptionsTest, UnusableCommandLinesAreRefusedWithTheReason) {
     const BadLine cases[] = {
         {{"--fast"}, "unknown option \"--fast\""},
         {{"--headless", "--script"}, "--script needs a value"},
+        {{"--dealer", ""}, "--dealer needs a value"},
         {{"--frames", "2"}, "--frames needs --headless"},
         {{"--out", "shots"}, "--out needs --script <file>"},
         {{"--headless"}, "--headless needs --script <file> or --frames <n>"},

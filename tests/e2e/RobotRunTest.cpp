@@ -61,8 +61,10 @@ protected:
                   const std::string& windowedUnder = "") {
         const fs::path source(KORVAN_SOURCE_DIR);
         const std::string mode = windowedUnder.empty() ? " --headless" : "";
+        // Each test keeps the chosen country in a store of its own, never in the user's.
         const std::string line =
-            windowedUnder + " \"" + KORVAN_APP_BINARY + "\"" + mode + " --script \"" + script +
+            "KORVAN_KEY_VALUE_STORE_FOLDER=\"" + StoreFolder().string() + "\" " + windowedUnder +
+            " \"" + KORVAN_APP_BINARY + "\"" + mode + extraArguments + " --script \"" + script +
             "\" --out \"" + (folder / "out").string() + "\" --assets \"" +
             (source / "assets").string() + "\" --settings \"" + settings + "\" >\"" +
             (folder / "stdout.txt").string() + "\" 2>\"" + (folder / "stderr.txt").string() + "\"";
@@ -74,18 +76,24 @@ protected:
         return run;
     }
 
+    [[nodiscard]] fs::path StoreFolder() const { return folder / "store"; }
+    // What the store file holds; empty when no country was stored.
+    [[nodiscard]] std::string StoredText() const { return ReadFile(StoreFolder() / "store.json"); }
+
     static std::string DefaultSettings() {
         return (fs::path(KORVAN_SOURCE_DIR) / "config" / "korvan.settings.json").string();
     }
 
-    // A settings file for a server at `address` signing with `secret`.
-    std::string SettingsFor(const std::string& address, const std::string& secret) {
+    // A settings file for a server at `address` signing with `secret` (and `textsSecret` for the
+    // dynamic texts).
+    std::string SettingsFor(const std::string& address, const std::string& secret,
+                            const std::string& textsSecret = "unused") {
         const fs::path file = folder / "settings.json";
         std::ofstream(file) << nlohmann::json{
             {"serverBaseAddress", address},
             {"requestSecret", secret},
             {"dynamicVariableAddress", address + "app/getDynamicVariables.aspx"},
-            {"dynamicVariableSecret", "unused"},
+            {"dynamicVariableSecret", textsSecret},
             {"dynamicVariableHashMethod", "MD5"},
             {"testDeploymentAddress", address + "tool_test/"},
             {"retailerDealerId", "vamo-dk"},
@@ -100,6 +108,8 @@ protected:
     }
 
     fs::path folder;
+    // Put before --script on the command line (" --dealer vamo-dk").
+    std::string extraArguments;
 };
 
 Engine::Image Decode(const fs::path& file) {
@@ -211,7 +221,8 @@ protected:
     }
 
     AppRun RunWithServer(const std::string& script) {
-        return RunApp(script, SettingsFor(server->BaseAddress(), options.requestSecret));
+        return RunApp(script, SettingsFor(server->BaseAddress(), options.requestSecret,
+                                          options.dynamicVariableSecret));
     }
 
     Testing::ServerProcessOptions options;
@@ -303,6 +314,81 @@ TEST_F(RobotRunTest, InAWindowTheScriptRunsFirstAndAQuitClosesTheWindow) {
     EXPECT_EQ(before.Width(), 320);
     EXPECT_GT(Share(before, IsOak), 0.15) << "the window's renderer drew the room";
     EXPECT_FALSE(fs::exists(folder / "out" / "after.png"));
+}
+
+// The accent colour of the seed texts: the screens' buttons and series tiles.
+bool IsAccent(int r, int g, int b) {
+    return std::abs(r - 47) < 14 && std::abs(g - 93) < 14 && std::abs(b - 98) < 14;
+}
+
+int Count(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// The start-up screens against a korvan-server of its own, in a key-value store of the test's.
+using StartUpTest = RobotOrderTest;
+
+TEST_F(StartUpTest, TheFirstStartAsksForTheCountryAndTheNextStartGoesStraightToTheSeries) {
+    const AppRun first = RunWithServer(Data("start_first.json"));
+    ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+    EXPECT_EQ(Count(first.err, "Select country 2"), 1) << first.err;
+    EXPECT_EQ(nlohmann::json::parse(StoredText()), (nlohmann::json{{"korvan_countryID", 2}}));
+    const fs::path out = folder / "out";
+    EXPECT_LT(Share(Decode(out / "first-country.png"), IsAccent), 0.001) << "a list, no tiles yet";
+    EXPECT_GT(Share(Decode(out / "first-series.png"), IsAccent), 0.05)
+        << "the series tiles, once the country's dealer's splash was closed";
+
+    // The same store: the stored country skips the selector, which would wait for a click.
+    const AppRun again = RunWithServer(Data("start_again.json"));
+    ASSERT_EQ(again.exitCode, 0) << again.out << again.err;
+    EXPECT_EQ(Count(again.err, "Select country"), 0) << again.err;
+    EXPECT_EQ(Count(again.err, "Downloads finished without errors"), 1) << again.err;
+    EXPECT_GT(Share(Decode(out / "again-series.png"), IsAccent), 0.05);
+}
+
+TEST_F(StartUpTest, ADealerFromTheCommandLineShowsItsSplashWithoutAskingForTheCountry) {
+    extraArguments = " --dealer brightwood-uk";
+    const AppRun run = RunWithServer(Data("start_dealer.json"));
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(Count(run.err, "No dealer. Continuing load as normal"), 0) << run.err;
+    EXPECT_EQ(StoredText(), "") << "the dealer's country is not stored as the user's";
+    const fs::path out = folder / "out";
+    EXPECT_GT(Share(Decode(out / "dealer-splash.png"), IsAccent), 0.005) << "the splash button";
+    EXPECT_GT(Share(Decode(out / "dealer-series.png"), IsAccent), 0.05)
+        << "the splash's button uncovers the series menu";
+}
+
+TEST_F(RobotRunTest, AWaitForThatIsNeverMetFailsNamingTheObject) {
+    const fs::path script = folder / "wait.json";
+    std::ofstream(script) << R"({ "steps": [
+        { "waitFor": "UI/no_such_window", "timeout": 0.2 },
+        { "waitFor": "UI/series_menu/panel", "timeout": 0.2 } ] })";
+    AppRun run = RunApp(script.string());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("wait.json: steps[0].waitFor: \"UI/no_such_window\" does not exist "
+                           "within 0.2 seconds"),
+              std::string::npos)
+        << run.err;
+
+    std::ofstream(script)
+        << R"({ "steps": [ { "waitFor": "UI/series_menu/panel", "timeout": 0.2 } ] })";
+    run = RunApp(script.string());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("steps[0].waitFor: \"UI/series_menu/panel\" was not shown within 0.2 "
+                           "seconds"),
+              std::string::npos)
+        << "the closed series menu exists but is not shown: " << run.err;
+}
+
+TEST_F(RobotRunTest, WithoutAServerTheLoadingScreenShowsTheErrorAndARetryThatTriesAgain) {
+    const AppRun run = RunApp(Data("start_no_server.json"),
+                              SettingsFor("http://127.0.0.1:9/", "korvan-test-secret-1"));
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(Count(run.err, "[warning] Start-up download failed: "), 2) << run.err;
+    EXPECT_GT(Share(Decode(folder / "out" / "no-server.png"), IsAccent), 0.005) << "the retry";
 }
 
 }  // namespace

@@ -35,6 +35,9 @@ TEST(RobotScriptTest, ReadsEveryActionWithItsOptionsAndDefaults) {
             { "screenshot": "c.png" },
             { "order": { "country": 2, "drivers": 3, "faders": 1 } },
             { "order": { "country": 1 } },
+            { "waitFor": "UI/start/country/panel", "timeout": 2.5 },
+            { "waitFor": "UI/series_menu/panel" },
+            { "screenshot": "screen.png", "ui": true },
             { "quit": true } ] })",
                                                     "ok.json");
     ASSERT_TRUE(read) << read.error;
@@ -43,7 +46,7 @@ TEST(RobotScriptTest, ReadsEveryActionWithItsOptionsAndDefaults) {
     EXPECT_EQ(script.screenWidth, 800);
     EXPECT_EQ(script.screenHeight, 600);
     EXPECT_FLOAT_EQ(script.dpi, 120);
-    ASSERT_EQ(script.steps.size(), 13u);
+    ASSERT_EQ(script.steps.size(), 16u);
 
     EXPECT_EQ(script.steps[0].frames, 4);
     EXPECT_DOUBLE_EQ(script.steps[1].seconds, 0.5);
@@ -77,7 +80,14 @@ TEST(RobotScriptTest, ReadsEveryActionWithItsOptionsAndDefaults) {
     EXPECT_EQ(order.faders, 1);
     EXPECT_EQ(script.steps[11].drivers, -1) << "counts not given are left as they are";
     EXPECT_EQ(script.steps[11].faders, -1);
-    EXPECT_EQ(script.steps[12].kind, RobotStepKind::Quit);
+    const RobotStep& waitFor = script.steps[12];
+    EXPECT_EQ(waitFor.kind, RobotStepKind::WaitFor);
+    EXPECT_EQ(waitFor.text, "UI/start/country/panel");
+    EXPECT_DOUBLE_EQ(waitFor.seconds, 2.5);
+    EXPECT_DOUBLE_EQ(script.steps[13].seconds, kDefaultWaitForSeconds);
+    EXPECT_TRUE(script.steps[14].withUi);
+    EXPECT_FALSE(png.withUi) << "a screenshot is the main camera's picture unless it says";
+    EXPECT_EQ(script.steps[15].kind, RobotStepKind::Quit);
 }
 
 struct BadScript {
@@ -98,8 +108,9 @@ TEST(RobotScriptTest, ABadScriptIsRefusedNamingTheFileAndTheJsonPath) {
          "bad.json: steps[1]: expected an object with one action, got an integer"},
         {R"({ "steps": [ { "jump": 1 } ] })",
          "bad.json: steps[0]: has no action; expected one of frames, wait, pointer, press, "
-         "release, click, move, drag, wheel, key, keyDown, keyUp, type, spawn, screenshot, order, "
-         "quit"},
+         "release, click, move, drag, wheel, key, keyDown, keyUp, type, spawn, screenshot, "
+         "waitFor, "
+         "order, quit"},
         {R"({ "steps": [ { "press": 0, "release": 0 } ] })",
          R"(bad.json: steps[0]: has two actions, "press" and "release"; use one step each)"},
         {R"({ "steps": [ { "frames": 1.5 } ] })",
@@ -132,6 +143,14 @@ TEST(RobotScriptTest, ABadScriptIsRefusedNamingTheFileAndTheJsonPath) {
          R"(bad.json: steps[0].screenshot: "room.bmp" must end in .png, .jpg or .jpeg)"},
         {R"({ "steps": [ { "screenshot": "a.png", "quality": 0 } ] })",
          "bad.json: steps[0].quality: expected a whole number from 1 to 100, got 0"},
+        {R"({ "steps": [ { "screenshot": "a.png", "ui": 1 } ] })",
+         "bad.json: steps[0].ui: expected true or false, got an integer"},
+        {R"({ "steps": [ { "screenshot": "a.png", "ui": true, "size": [640, 360] } ] })",
+         R"(bad.json: steps[0].size: a screenshot with the screens ("ui": true) is of the script's screen; leave out "size")"},
+        {R"({ "steps": [ { "waitFor": "" } ] })",
+         "bad.json: steps[0].waitFor: expected a non-empty string, got an empty one"},
+        {R"({ "steps": [ { "waitFor": "UI/start", "timeout": 0 } ] })",
+         "bad.json: steps[0].timeout: expected a number from 0.001 to 600, got 0"},
         {R"({ "steps": [ { "quit": false } ] })",
          "bad.json: steps[0].quit: expected true, got a boolean"},
         {R"({ "steps": [ { "order": 1 } ] })",
@@ -176,6 +195,11 @@ TEST(RobotScriptTest, TypeStepsTypeIntoTheSelectedFieldAsTheKeyboardWould) {
     AppWorld::CreateResult app = AppWorld::Create(options);
     ASSERT_TRUE(app) << app.error;
     Engine::World& world = app.app->GetWorld();
+    // The start-up screens are not what this test is about: without a server they would only
+    // log that they cannot download.
+    Engine::SceneObject* screens = world.Find("UI");
+    ASSERT_NE(screens, nullptr);
+    screens->SetActive(false);
     Engine::ScriptedInput input;
     Engine::Input::Of(world).SetSource(&input);
     Engine::SceneObject& object = world.CreateObject("E-mail field");

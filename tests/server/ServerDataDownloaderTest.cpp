@@ -130,6 +130,25 @@ TEST_F(ServerDataDownloaderTest, OneByOneRequestsEachObjectAfterThePreviousAndCl
     }
 }
 
+TEST_F(ServerDataDownloaderTest, AStoppedRunReportsNothingMoreAndTheNextStartsOver) {
+    Testing::LogCapture log;
+    ServerDataDownloader& downloader = MakeDownloader(2, false, true);
+    downloader.Download();
+    downloader.Stop();
+    EXPECT_FALSE(downloader.IsBusy());
+    Answer("a", succeeded);
+    EXPECT_THAT(Sent(), ElementsAre("a")) << "the stopped run goes no further";
+    EXPECT_TRUE(objects[0]->IsDownloaded()) << "the reply still updates its object";
+
+    downloader.Download();
+    Answer("a", succeeded);
+    Answer("b", succeeded);
+    EXPECT_THAT(Sent(), ElementsAre("a", "a", "b"));
+    EXPECT_EQ(successes, 1);
+    EXPECT_THAT(errors, IsEmpty());
+    EXPECT_THAT(log.Messages(), ElementsAre(finishedWell));
+}
+
 TEST_F(ServerDataDownloaderTest, OneByOneStopsAtTheFirstFailureWhenAsked) {
     Testing::LogCapture log;
     ServerDataDownloader& downloader = MakeDownloader(3, false, true);

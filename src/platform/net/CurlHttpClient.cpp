@@ -221,6 +221,19 @@ std::shared_ptr<HttpTransfer> CurlHttpClient::Send(HttpRequest request) {
     return transfer;
 }
 
+void CurlHttpClient::Flush() {
+    if (multi->transfers.empty()) {
+        return;
+    }
+    // Sends what can be sent; what is received waits for Poll, which finishes transfers. A new
+    // connection is started by the first call and, to a nearby server, made by the second, which
+    // then sends the request.
+    int running = 0;
+    for (int i = 0; i < 2; ++i) {
+        (void)curl_multi_perform(multi->handle, &running);
+    }
+}
+
 void CurlHttpClient::Poll() {
     if (multi->transfers.empty()) {
         return;

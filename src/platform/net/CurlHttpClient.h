@@ -27,6 +27,7 @@ public:
 
     [[nodiscard]] std::shared_ptr<HttpTransfer> Send(HttpRequest request) override;
     void Poll() override;
+    void Flush() override;
     [[nodiscard]] std::size_t GetActiveCount() const override;
 
 private:

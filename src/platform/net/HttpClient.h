@@ -1,6 +1,7 @@
 #pragma once
 // The engine's HTTP transport: requests are started without waiting and advanced by Poll(), which
-// the world calls once per frame (WorldHttp). Backends: CurlHttpClient, ScriptedHttpClient.
+// the world calls once per frame (WorldHttp), and sent early by Flush(). Backends: CurlHttpClient,
+// ScriptedHttpClient.
 
 #include <cstddef>
 #include <memory>
@@ -18,6 +19,10 @@ public:
     [[nodiscard]] virtual std::shared_ptr<HttpTransfer> Send(HttpRequest request) = 0;
     // Moves every transfer in flight forward without blocking.
     virtual void Poll() = 0;
+    // Sends what the requests started since the last poll can send, without blocking and
+    // without finishing any transfer (no handler runs), so that a request made during a frame
+    // goes out before the frame is drawn and its reply can be in by the next poll.
+    virtual void Flush() {}
     // Transfers sent and not yet done.
     [[nodiscard]] virtual std::size_t GetActiveCount() const = 0;
 };

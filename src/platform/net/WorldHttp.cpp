@@ -12,10 +12,16 @@ WorldHttp::WorldHttp(World& world) : owner(world) {
             client->Poll();
         }
     });
+    flushSystemId = world.AddSystem(SystemPhase::Ui, [this](World&) {
+        if (client != nullptr) {
+            client->Flush();
+        }
+    });
 }
 
 WorldHttp::~WorldHttp() {
     owner.RemoveSystem(systemId);
+    owner.RemoveSystem(flushSystemId);
 }
 
 std::shared_ptr<HttpTransfer> WorldHttp::Send(HttpRequest request) {

@@ -1,7 +1,8 @@
 #pragma once
 // The world's HTTP client. The installed backend is polled once per frame in the input phase
 // (SystemPhase::Input), so a reply that arrives is seen by the tasks of the same frame, which
-// run after the per-frame hooks.
+// run after the per-frame hooks; in the UI phase, before drawing, it is flushed, so requests the
+// frame made are on their way while it is drawn.
 
 #include <memory>
 
@@ -29,6 +30,7 @@ private:
     World& owner;
     HttpClient* client = nullptr;
     int systemId = 0;
+    int flushSystemId = 0;
 };
 
 }  // namespace Engine

@@ -42,10 +42,27 @@ std::unique_ptr<SceneObject> CopyTree(SceneObject& source, CopyContext& context)
 }  // namespace
 
 SceneObject& World::Instantiate(const SceneObject& source, SceneObject* parent) {
-    // Reading fields goes through the same visitor as writing them; the source is not changed.
-    auto& original = const_cast<SceneObject&>(source);
+    return InstantiateTogether({&source}, parent);
+}
+
+SceneObject& World::InstantiateTogether(const std::vector<const SceneObject*>& sources,
+                                        SceneObject* parent) {
     CopyContext context;
-    std::unique_ptr<SceneObject> copy = CopyTree(original, context);
+    std::unique_ptr<SceneObject> copy;
+    for (const SceneObject* source : sources) {
+        // Reading fields goes through the same visitor as writing them; the source is not
+        // changed.
+        std::unique_ptr<SceneObject> tree = CopyTree(const_cast<SceneObject&>(*source), context);
+        if (copy) {
+            copy->AdoptChild(std::move(tree));
+        } else {
+            copy = std::move(tree);
+        }
+    }
+    if (!copy) {
+        Log::Error("World::InstantiateTogether(): no source to copy; pass at least one");
+        return CreateObject("empty", parent);
+    }
     const auto remap = [&context](Object* target) -> Object* {
         auto it = context.copies.find(target);
         return it == context.copies.end() ? target : it->second;

@@ -57,6 +57,11 @@ public:
     // references into the copied tree point at the copies, all others are kept. No hook runs
     // until the copy is complete; then the created hooks of its active part run in tree order.
     SceneObject& Instantiate(const SceneObject& source, SceneObject* parent = nullptr);
+    // Copies several sources as one tree: the first one's copy is the root, the others' copies
+    // become its children in order. References from any of them into any other point at the
+    // copies, so separately authored layouts can name each other ("template:menu#Window").
+    SceneObject& InstantiateTogether(const std::vector<const SceneObject*>& sources,
+                                     SceneObject* parent = nullptr);
 
     // Deferred to the end of the frame (or of the next frame when called outside one). The
     // target keeps working until then.

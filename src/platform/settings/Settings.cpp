@@ -24,8 +24,8 @@ struct SettingKey {
 };
 
 // One row per setting: the file key, its environment variable and Describe() all come from here.
-const std::array<SettingKey, 9>& SettingKeys() {
-    static const std::array<SettingKey, 9> keys{{
+const std::array<SettingKey, 10>& SettingKeys() {
+    static const std::array<SettingKey, 10> keys{{
         {"serverBaseAddress", &Settings::serverBaseAddress},
         {"requestSecret", &Settings::requestSecret},
         {"dynamicVariableAddress", &Settings::dynamicVariableAddress},
@@ -35,6 +35,7 @@ const std::array<SettingKey, 9>& SettingKeys() {
         {"retailerDealerId", &Settings::retailerDealerId},
         {"developerTestIdentity", &Settings::developerTestIdentity},
         {"retailerApiAddress", &Settings::retailerApiAddress},
+        {"keyValueStoreFolder", &Settings::keyValueStoreFolder},
     }};
     return keys;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Every value a deployment supplies: the configurator server's address and request secret, the
-// dynamic-variable endpoint with its own secret and hash method, the test deployment address and
-// the retailer and developer identities. Sources, later winning: built-in defaults for the local
-// korvan-server, a JSON settings file, then KORVAN_* environment variables.
+// dynamic-variable endpoint with its own secret and hash method, the test deployment address,
+// the retailer and developer identities and the key-value store's folder. Sources, later winning:
+// built-in defaults for the local korvan-server, a JSON settings file, then KORVAN_* environment
+// variables.
 
 #include <filesystem>
 #include <iosfwd>
@@ -43,6 +44,9 @@ struct Settings {
     std::string retailerDealerId{"vamo-dk"};
     std::string developerTestIdentity;
     std::string retailerApiAddress{localServerAddress};
+    // The folder of the persistent key-value store (the chosen country); empty: the user's data
+    // folder.
+    std::string keyValueStoreFolder;
 
     // Defaults, then `file` when given (a missing file is an error), then the environment.
     [[nodiscard]] static SettingsResult Load(const std::optional<std::filesystem::path>& file,

@@ -137,16 +137,20 @@ KeyValueStore::~KeyValueStore() = default;
 KeyValueStore::KeyValueStore(KeyValueStore&& other) noexcept = default;
 KeyValueStore& KeyValueStore::operator=(KeyValueStore&& other) noexcept = default;
 
+std::filesystem::path KeyValueStore::FileIn(const std::filesystem::path& folder) {
+    return folder / "store.json";
+}
+
 std::optional<std::filesystem::path> KeyValueStore::DefaultPath(const Environment& environment) {
-    const std::filesystem::path relative = std::filesystem::path("korvan") / "store.json";
-    // A relative XDG_CONFIG_HOME is invalid by its own rules and is ignored.
-    const std::optional<std::string> configHome = environment.Get("XDG_CONFIG_HOME");
-    if (configHome && std::filesystem::path(*configHome).is_absolute()) {
-        return std::filesystem::path(*configHome) / relative;
+    const std::filesystem::path korvan("korvan");
+    // A relative XDG_DATA_HOME is invalid by its own rules and is ignored.
+    const std::optional<std::string> dataHome = environment.Get("XDG_DATA_HOME");
+    if (dataHome && std::filesystem::path(*dataHome).is_absolute()) {
+        return FileIn(std::filesystem::path(*dataHome) / korvan);
     }
     const std::optional<std::string> home = environment.Get("HOME");
     if (home && !home->empty()) {
-        return std::filesystem::path(*home) / ".config" / relative;
+        return FileIn(std::filesystem::path(*home) / ".local" / "share" / korvan);
     }
     return std::nullopt;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The persistent key-value store: a few typed values kept between runs (the chosen country) in
-// one JSON object file in the user's config folder. Every change rewrites the file atomically, so
+// one JSON object file in the user's data folder. Every change rewrites the file atomically, so
 // a crash leaves either the old store or the new one, never a half-written file.
 
 #include <filesystem>
@@ -37,10 +37,12 @@ public:
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-    // $XDG_CONFIG_HOME/korvan/store.json, else $HOME/.config/korvan/store.json; none when the
-    // environment names neither folder.
+    // $XDG_DATA_HOME/korvan/store.json, else $HOME/.local/share/korvan/store.json; none when
+    // the environment names neither folder.
     [[nodiscard]] static std::optional<std::filesystem::path> DefaultPath(
         const Environment& environment);
+    // The store's file in a folder a deployment names instead of the user's data folder.
+    [[nodiscard]] static std::filesystem::path FileIn(const std::filesystem::path& folder);
 
     [[nodiscard]] const std::filesystem::path& Path() const { return file; }
     // Where a write puts the new content before it replaces the store.

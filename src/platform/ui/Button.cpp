@@ -96,8 +96,16 @@ void Button::ApplyState() {
     const std::string* names[] = {&normalSprite, &hoverSprite, &pressedSprite, &disabledSprite};
     const auto index = static_cast<std::size_t>(state);
     const Color& tint = colors[index];
-    widget->color = {baseColor.r * tint.r, baseColor.g * tint.g, baseColor.b * tint.b,
-                     widget->color.a};
+    // A colour someone else gave the target since (a dynamic-colour binding) is its new own
+    // colour; tinting the old one would undo it at the next hover.
+    const Color current = widget->color;
+    if (hasApplied &&
+        (current.r != applied.r || current.g != applied.g || current.b != applied.b)) {
+        baseColor = {current.r, current.g, current.b, baseColor.a};
+    }
+    widget->color = {baseColor.r * tint.r, baseColor.g * tint.g, baseColor.b * tint.b, current.a};
+    applied = widget->color;
+    hasApplied = true;
     if (auto* sprite = dynamic_cast<Sprite*>(widget)) {
         const std::string& name = names[index]->empty() ? normalSprite : *names[index];
         if (!name.empty()) {

@@ -1,8 +1,9 @@
 #pragma once
 // A clickable control: it raises onClick when clicked while enabled, and shows its state on its
 // target widget through a sprite name and a colour per state (normal, hover, pressed, disabled).
-// The state colours tint the target's own colour, taken when the button is created; the alpha
-// stays the widget's, so fades work on buttons too. Layouts bind click handlers in onClick (an
+// The state colours tint the target's own colour, taken when the button is created and again
+// whenever something else recolours the target; the alpha stays the widget's, so fades work on
+// buttons too. Layouts bind click handlers in onClick (an
 // authored event); code adds to them through onClick or replaces them all with SetOnClick.
 
 #include <string>
@@ -68,6 +69,9 @@ private:
     void ApplyState();
 
     Color baseColor = Color::White();
+    // What the last state change gave the target.
+    Color applied = Color::White();
+    bool hasApplied = false;
     bool hovered = false;
     bool pressed = false;
 };

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -38,6 +39,10 @@ protected:
         auto& routes = server.Routes();
         routes.Get("/hello", [](const httplib::Request&, httplib::Response& response) {
             response.set_content("hello", "text/plain");
+        });
+        routes.Get("/count", [this](const httplib::Request&, httplib::Response& response) {
+            ++received;
+            response.set_content("counted", "text/plain");
         });
         routes.Get("/old", [](const httplib::Request&, httplib::Response& response) {
             response.set_redirect("/hello");
@@ -77,7 +82,23 @@ protected:
 
     Testing::LoopbackHttpServer server;
     CurlHttpClient client;
+    // Requests of /count the server has answered; its handlers run on the server's threads.
+    std::atomic<int> received{0};
 };
+
+TEST_F(CurlHttpClientTest, AFlushSendsTheRequestWithoutFinishingIt) {
+    const auto transfer = client.Send(HttpRequest::Get(server.Url("/count")));
+    client.Flush();
+    // No poll: only the flush can have sent it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (received == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(received, 1) << "the request went out before any poll";
+    EXPECT_FALSE(transfer->IsDone()) << "only a poll finishes a transfer";
+    ASSERT_TRUE(PollUntilDone(client, *transfer));
+    EXPECT_EQ(transfer->GetBody(), "counted");
+}
 
 TEST_F(CurlHttpClientTest, GetsABodyAndFollowsRedirects) {
     for (const char* path : {"/hello", "/old"}) {

@@ -66,6 +66,24 @@ TEST_F(InstantiateTemplateTest, CreatedHooksRunInTreeOrderOnceTheWholeCopyExists
                                      "door.Create", "door.Enable"));
 }
 
+TEST_F(InstantiateTemplateTest, TemplatesCopiedTogetherReferToEachOthersCopies) {
+    // A second layout whose component names the first layout's door, and is named by it.
+    auto menu = std::make_unique<SceneObject>("menu");
+    auto& menuRecorder = menu->AddComponent<HookRecorder>();
+    menuRecorder.peer = doorRecorder;
+    doorRecorder->target = menu.get();
+
+    SceneObject& copy = world.InstantiateTogether({root.get(), menu.get()});
+    SceneObject* copyMenu = copy.Find("menu");
+    ASSERT_NE(copyMenu, nullptr) << "the later sources become children of the first";
+    auto* copyDoor = copy.Find("door")->GetComponent<HookRecorder>();
+    EXPECT_EQ(copyMenu->GetComponent<HookRecorder>()->peer.Get(), copyDoor);
+    EXPECT_EQ(copyDoor->target.Get(), copyMenu);
+    EXPECT_EQ(copy.GetChildCount(), 2u);
+    // Each source on its own keeps the references into the other.
+    EXPECT_EQ(world.Instantiate(*menu).GetComponent<HookRecorder>()->peer.Get(), doorRecorder);
+}
+
 TEST_F(InstantiateTemplateTest, InstantiatingAnInactiveTemplateOrUnderAnInactiveParentDefersHooks) {
     root->SetActive(false);
     SceneObject& copy = world.Instantiate(*root);

@@ -92,6 +92,8 @@ TEST(SettingsTest, EveryKeyFollowsItsEnvironmentVariable) {
          [](const Settings& s) { return s.developerTestIdentity; }},
         {"KORVAN_RETAILER_API_ADDRESS", "https://shop.example/api",
          [](const Settings& s) { return s.retailerApiAddress; }},
+        {"KORVAN_KEY_VALUE_STORE_FOLDER", "/tmp/korvan-store",
+         [](const Settings& s) { return s.keyValueStoreFolder; }},
     };
     std::vector<std::string> covered;
     for (const VariableCase& c : cases) {
@@ -128,7 +130,8 @@ TEST(SettingsTest, FileErrorsNameTheFileAndTheKey) {
          {source +
           ": unknown key \"serverAddress\"; known keys: serverBaseAddress, requestSecret, "
           "dynamicVariableAddress, dynamicVariableSecret, dynamicVariableHashMethod, "
-          "testDeploymentAddress, retailerDealerId, developerTestIdentity, retailerApiAddress"}},
+          "testDeploymentAddress, retailerDealerId, developerTestIdentity, retailerApiAddress, "
+          "keyValueStoreFolder"}},
         {R"({"requestSecret": 12345})",
          {source + ": requestSecret: expected a string, got an integer"}},
         {R"({"testDeploymentAddress": null})",
@@ -145,7 +148,7 @@ TEST(SettingsTest, FileErrorsNameTheFileAndTheKey) {
           source + ": unknown key \"retailerDealerID\"; known keys: serverBaseAddress, "
                    "requestSecret, dynamicVariableAddress, dynamicVariableSecret, "
                    "dynamicVariableHashMethod, testDeploymentAddress, retailerDealerId, "
-                   "developerTestIdentity, retailerApiAddress"}},
+                   "developerTestIdentity, retailerApiAddress, keyValueStoreFolder"}},
     };
     for (const FileErrorCase& c : cases) {
         SCOPED_TRACE(c.json);
@@ -277,7 +280,8 @@ TEST(SettingsTest, DescribeShowsEveryValueButTheSecrets) {
         "testDeploymentAddress: \"http://127.0.0.1:8090/tool_test/\"\n"
         "retailerDealerId: \"nordisk-se\"\n"
         "developerTestIdentity: \"dev \\\"quoted\\\"\"\n"
-        "retailerApiAddress: \"http://127.0.0.1:8090/\"";
+        "retailerApiAddress: \"http://127.0.0.1:8090/\"\n"
+        "keyValueStoreFolder: \"\"";
     EXPECT_EQ(settings.Describe(), expected);
     EXPECT_EQ(testing::PrintToString(settings), expected);
 }

@@ -247,20 +247,20 @@ struct DefaultPathCase {
     std::optional<std::filesystem::path> path;
 };
 
-TEST(KeyValueStoreDefaultPathTest, FollowsTheUsersConfigFolder) {
+TEST(KeyValueStoreDefaultPathTest, FollowsTheUsersDataFolder) {
     const std::vector<DefaultPathCase> cases = {
-        {"XDG_CONFIG_HOME wins",
-         {{"XDG_CONFIG_HOME", "/cfg"}, {"HOME", "/home/ana"}},
-         std::filesystem::path("/cfg/korvan/store.json")},
-        {"HOME without XDG_CONFIG_HOME",
+        {"XDG_DATA_HOME wins",
+         {{"XDG_DATA_HOME", "/data"}, {"XDG_CONFIG_HOME", "/cfg"}, {"HOME", "/home/ana"}},
+         std::filesystem::path("/data/korvan/store.json")},
+        {"HOME without XDG_DATA_HOME",
          {{"HOME", "/home/ana"}},
-         std::filesystem::path("/home/ana/.config/korvan/store.json")},
-        {"empty XDG_CONFIG_HOME is unset",
-         {{"XDG_CONFIG_HOME", ""}, {"HOME", "/home/ana"}},
-         std::filesystem::path("/home/ana/.config/korvan/store.json")},
-        {"relative XDG_CONFIG_HOME is ignored",
-         {{"XDG_CONFIG_HOME", "cfg"}, {"HOME", "/home/ana"}},
-         std::filesystem::path("/home/ana/.config/korvan/store.json")},
+         std::filesystem::path("/home/ana/.local/share/korvan/store.json")},
+        {"empty XDG_DATA_HOME is unset",
+         {{"XDG_DATA_HOME", ""}, {"HOME", "/home/ana"}},
+         std::filesystem::path("/home/ana/.local/share/korvan/store.json")},
+        {"relative XDG_DATA_HOME is ignored",
+         {{"XDG_DATA_HOME", "data"}, {"HOME", "/home/ana"}},
+         std::filesystem::path("/home/ana/.local/share/korvan/store.json")},
         {"neither", {}, std::nullopt},
         {"empty HOME", {{"HOME", ""}}, std::nullopt},
     };

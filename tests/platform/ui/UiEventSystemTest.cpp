@@ -147,6 +147,19 @@ TEST_F(UiEventSystemTest, HoverFollowsThePointerAndTheButtonShowsItsState) {
     EXPECT_EQ(ui.GetFallThroughObject(), root);
 }
 
+TEST_F(UiEventSystemTest, AButtonTintsTheColourABindingGaveItsTargetAfterwards) {
+    Engine::Button& ok = Get<Engine::Button>("window/ok");
+    Engine::Sprite& sprite = Get<Engine::Sprite>("window/ok");
+    ok.hoverColor = {0.5f, 0.5f, 0.5f, 1};
+    // A dynamic colour arrives while the button shows its normal state.
+    sprite.color = {0.2f, 0.4f, 0.6f, sprite.color.a};
+    MoveTo(kOnlyOk);
+    EXPECT_EQ(sprite.color, Engine::Color(0.1f, 0.2f, 0.3f, sprite.color.a));
+    MoveTo(kNothing);
+    EXPECT_EQ(sprite.color, Engine::Color(0.2f, 0.4f, 0.6f, sprite.color.a))
+        << "the new colour stays the button's own";
+}
+
 TEST_F(UiEventSystemTest, AnswersTheCoresQuestions) {
     const Engine::UiQueries& ui = UiQueryService::Of(world);
     EXPECT_EQ(&ui, static_cast<Engine::UiQueries*>(&Events()));
