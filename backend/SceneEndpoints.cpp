@@ -9,10 +9,10 @@
 #include "backend/SceneId.h"
 #include "backend/SceneMail.h"
 #include "backend/SceneStore.h"
+#include "backend/ServerLog.h"
 #include "backend/detail/ReplyJson.h"
 #include "backend/detail/RequestChecks.h"
 #include "platform/codec/Base64.h"
-#include "platform/log/Log.h"
 
 namespace KorvanServer {
 namespace {
@@ -129,7 +129,7 @@ Reply StoreAndSend(const SaveRequest& request, ServerContext& context) {
     const OutboxWriteResult written = MailWriter::WriteToOutbox(
         context.outboxFolder, SceneMail::FileStem(input), MailWriter::ToEml(message));
     if (!written) {
-        Engine::Log::Error("SaveAndSandScene: " + written.error);
+        ServerLog::Error("SaveAndSandScene: " + written.error);
         return Reply::Failure("The mail could not be sent; nothing was stored");
     }
     const StoredScene scene{input.sceneID, request.sceneData, request.seriesID, request.dealerID,
@@ -141,7 +141,7 @@ Reply StoreAndSend(const SaveRequest& request, ServerContext& context) {
         // The mail must not go out for a scene its link cannot open.
         std::error_code ignored;
         std::filesystem::remove(context.outboxFolder / written.fileName, ignored);
-        Engine::Log::Error("SaveAndSandScene: " + stored.error);
+        ServerLog::Error("SaveAndSandScene: " + stored.error);
         return Reply::Failure("The scene could not be stored; no mail was sent");
     }
     return detail::SuccessReply({{"sceneID", input.sceneID}});
