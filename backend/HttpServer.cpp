@@ -303,7 +303,11 @@ void CloseAfterReply(httplib::Response& response) {
 // Collects the fields of a body as it streams in, refusing to grow past the limit.
 class BodyReader {
 public:
-    explicit BodyReader(std::size_t limit) : limit(limit) {}
+    BodyReader(std::size_t limit, std::atomic<std::size_t>& buffered, std::size_t budget)
+        : limit(limit), buffered(buffered), budget(budget) {}
+    ~BodyReader() { buffered -= total; }
+    BodyReader(const BodyReader&) = delete;
+    BodyReader& operator=(const BodyReader&) = delete;
 
     [[nodiscard]] bool Read(const httplib::Request& request, const httplib::ContentReader& reader) {
         // The reader fails on a request that announces no body at all.
@@ -327,6 +331,7 @@ public:
     }
 
     [[nodiscard]] bool TooLarge() const { return tooLarge; }
+    [[nodiscard]] bool OverBudget() const { return overBudget; }
 
     [[nodiscard]] FormParseResult Fields(const httplib::Request& request) {
         if (!request.is_multipart_form_data()) {
@@ -346,13 +351,22 @@ private:
             tooLarge = true;
             return false;
         }
+        // Every request's body counts against one budget until its handler is done, so many
+        // large saves at once cannot take the server's memory.
+        if (buffered.fetch_add(size) + size > budget) {
+            overBudget = true;
+            return false;
+        }
         target.append(data, size);
         return true;
     }
 
     std::size_t limit;
+    std::atomic<std::size_t>& buffered;
+    std::size_t budget;
     std::size_t total = 0;
     bool tooLarge = false;
+    bool overBudget = false;
     std::string body;
     std::vector<std::pair<std::string, std::string>> parts;
 };
@@ -400,7 +414,7 @@ public:
 
     void HandlePost(const httplib::Request& request, httplib::Response& response,
                     const httplib::ContentReader& reader) {
-        BodyReader body(maximumBodyBytes);
+        BodyReader body(maximumBodyBytes, bufferedBodyBytes, limits.maximumBufferedBodyBytes);
         // The body is read even for unknown addresses, so the connection stays in step.
         if (!body.Read(request, reader)) {
             const bool tooLarge = body.TooLarge() || response.status == 413;
@@ -408,7 +422,9 @@ public:
             CloseAfterReply(response);
             Finish(request, response,
                    tooLarge ? Reply::Failure(StatusText(413, maximumBodyBytes), 413)
-                            : Reply::Failure("The request body could not be read", 400));
+                   : body.OverBudget()
+                       ? Reply::Failure("The server is busy; try again shortly", 503)
+                       : Reply::Failure("The request body could not be read", 400));
             return;
         }
         const Endpoint* endpoint = EndpointTable::Find(endpoints, request.path);
@@ -451,6 +467,7 @@ public:
     std::vector<Endpoint> endpoints;
     std::size_t maximumBodyBytes;
     ConnectionLimits limits;
+    std::atomic<std::size_t> bufferedBodyBytes{0};
     ConnectionServer server;
 };
 

@@ -33,6 +33,9 @@ struct ConnectionLimits {
     // Connections served at once, one thread each; more wait in the listen queue.
     std::size_t maximumConnections = 512;
     int listenBacklog = 1024;
+    // Request bodies held in memory at once, over all connections; beyond it a request is
+    // answered 503.
+    std::size_t maximumBufferedBodyBytes = 512 * 1024 * 1024;
 };
 
 class HttpServer {

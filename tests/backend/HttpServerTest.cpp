@@ -277,6 +277,26 @@ TEST_F(HttpServerTest, AmbiguousBodyLengthsAreRefusedAndTheConnectionCloses) {
     EXPECT_EQ(good.ReadReply().rfind("HTTP/1.1 200", 0), 0u);
 }
 
+TEST_F(HttpServerTest, BodiesInMemoryAtOnceHaveABudget) {
+    ConnectionLimits limits;
+    limits.maximumBufferedBodyBytes = 3000;
+    Start(limits);
+    const std::string body = countriesBody + "&pad=" + std::string(2000, 'a');
+    const std::string request = Post("/app/getCountries.aspx", body);
+    RawConnection first(port);
+    // Everything but the last byte: the first body stays in memory, waiting.
+    ASSERT_TRUE(first.Send(request.substr(0, request.size() - 1)));
+    std::this_thread::sleep_for(200ms);
+    RawConnection second(port);
+    ASSERT_TRUE(second.Send(request));
+    EXPECT_EQ(second.ReadReply().rfind("HTTP/1.1 503", 0), 0u);
+    ASSERT_TRUE(first.Send(request.substr(request.size() - 1)));
+    EXPECT_EQ(first.ReadReply().rfind("HTTP/1.1 200", 0), 0u);
+    RawConnection third(port);
+    ASSERT_TRUE(third.Send(request));
+    EXPECT_EQ(third.ReadReply().rfind("HTTP/1.1 200", 0), 0u);
+}
+
 // The accept loop is not running, so every connection must wait in the listen queue.
 TEST_F(HttpServerTest, HundredsOfConnectionsFitInTheListenQueue) {
     Start({}, false);
