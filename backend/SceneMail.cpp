@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "backend/MailHtml.h"
+
 namespace KorvanServer {
 namespace {
 
@@ -72,13 +74,13 @@ MailMessage SceneMail::Compose(const SceneMailInput& input, const DealerEntry& d
     message.sceneID = input.sceneID;
     message.date = input.date;
     const std::string sceneIdLabel = catalogue.Text(languageID, "EMAIL_SCENE_ID", "Scene id");
-    message.html = "<!DOCTYPE html>\n<html lang=\"" + LanguageCode(languageID, catalogue) +
-                   "\"><head><meta charset=\"utf-8\"><title>" + EscapeHtml(message.subject) +
-                   "</title></head>\n<body>\n<div class=\"korvan-screenshot\"><img src=\"cid:" +
-                   message.imageContentId +
-                   "\" alt=\"\" width=\"640\" style=\"max-width: 100%;\"></div>\n" + input.body +
-                   "\n<p class=\"korvan-scene-id\">" + EscapeHtml(sceneIdLabel) + ": <b>" +
-                   EscapeHtml(input.sceneID) + "</b></p>\n</body></html>\n";
+    message.html =
+        "<!DOCTYPE html>\n<html lang=\"" + LanguageCode(languageID, catalogue) +
+        "\"><head><meta charset=\"utf-8\"><title>" + EscapeHtml(message.subject) +
+        "</title></head>\n<body>\n<div class=\"korvan-screenshot\"><img src=\"cid:" +
+        message.imageContentId + "\" alt=\"\" width=\"640\" style=\"max-width: 100%;\"></div>\n" +
+        MailHtml::Clean(input.body) + "\n<p class=\"korvan-scene-id\">" + EscapeHtml(sceneIdLabel) +
+        ": <b>" + EscapeHtml(input.sceneID) + "</b></p>\n</body></html>\n";
     return message;
 }
 
