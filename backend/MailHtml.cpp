@@ -159,29 +159,6 @@ std::string DecodeReferences(std::string_view text) {
     return out;
 }
 
-std::string Escape(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out.push_back(c);
-        }
-    }
-    return out;
-}
-
 bool HasSchemeOf(std::string_view url, std::initializer_list<std::string_view> schemes) {
     // Blanks or control characters anywhere would let a mail program read another scheme.
     if (std::any_of(url.begin(), url.end(),
@@ -346,13 +323,36 @@ std::string Write(const Tag& tag) {
         }
         const std::string clean = CleanValue(match->value, value);
         if (!clean.empty() || match->value == Value::Text) {
-            out += " " + name + "=\"" + Escape(clean) + "\"";
+            out += " " + name + "=\"" + MailHtml::Escape(clean) + "\"";
         }
     }
     return out + ">";
 }
 
 }  // namespace
+
+std::string MailHtml::Escape(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out.push_back(c);
+        }
+    }
+    return out;
+}
 
 std::string MailHtml::Clean(std::string_view html) {
     std::string out;
