@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -186,6 +187,22 @@ void MailWriter::Discard(const OutboxWriteResult& aside) {
     if (!aside.aside.empty()) {
         std::filesystem::remove(aside.aside, ignored);
     }
+}
+
+std::vector<OutboxWriteResult> MailWriter::WrittenAside(const std::filesystem::path& folder) {
+    constexpr std::string_view suffix = ".eml.partial";
+    std::vector<OutboxWriteResult> pending;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 1 + suffix.size() && name.front() == '.' &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            pending.push_back({true, name.substr(1, name.size() - 1 - 8), {}, entry.path()});
+        }
+    }
+    std::sort(pending.begin(), pending.end(),
+              [](const auto& a, const auto& b) { return a.fileName < b.fileName; });
+    return pending;
 }
 
 }  // namespace KorvanServer

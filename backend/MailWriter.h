@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace KorvanServer {
 
@@ -56,6 +57,10 @@ public:
     [[nodiscard]] static OutboxWriteResult Publish(const std::filesystem::path& folder,
                                                    const OutboxWriteResult& aside);
     static void Discard(const OutboxWriteResult& aside);
+    // The mails of `folder` written aside and neither published nor discarded (a crash came
+    // between the two), in name order.
+    [[nodiscard]] static std::vector<OutboxWriteResult> WrittenAside(
+        const std::filesystem::path& folder);
 };
 
 }  // namespace KorvanServer
