@@ -1,15 +1,35 @@
 #include "backend/HttpServer.h"
 
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include "backend/PictureEndpoint.h"
 #include "backend/RetailerEndpoint.h"
-#include "platform/log/Log.h"
+#include "backend/ServerLog.h"
 
 namespace KorvanServer {
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* anyPath = "[\\s\\S]*";
 
 void Send(httplib::Response& response, const Reply& reply) {
     response.status = reply.httpStatus;
@@ -32,10 +52,262 @@ std::string StatusText(int status, std::size_t maximumBodyBytes) {
     }
 }
 
+// One connection's socket as the HTTP library reads and writes it. Reads stop at the request's
+// deadline, so a client that trickles a byte now and then cannot keep its thread for ever.
+class DeadlineStream final : public httplib::Stream {
+public:
+    DeadlineStream(int socket, const ConnectionLimits& limits, std::function<bool()> stopped)
+        : sock(socket), limits(limits), stopped(std::move(stopped)) {}
+
+    // Waits for the first byte of the next request; false when the connection should close.
+    bool WaitForRequest() {
+        if (start < end) {
+            return true;
+        }
+        return WaitUntil(POLLIN, Clock::now() + limits.keepAliveTimeout);
+    }
+    void StartHeaders() { deadline = Clock::now() + limits.headerDeadline; }
+    void StartBody() { deadline = Clock::now() + limits.bodyDeadline; }
+    void CloseAfterReply() { closeRequested = true; }
+    [[nodiscard]] bool CloseRequested() const { return closeRequested; }
+
+    bool is_readable() const override { return start < end || WaitUntil(POLLIN, deadline); }
+    bool is_writable() const override {
+        return WaitUntil(POLLOUT, Clock::now() + limits.writeTimeout);
+    }
+
+    ssize_t read(char* target, size_t size) override {
+        if (start == end) {
+            if (!WaitUntil(POLLIN, deadline)) {
+                return -1;
+            }
+            const ssize_t received = Receive(buffer.data(), buffer.size());
+            if (received <= 0) {
+                return received;
+            }
+            start = 0;
+            end = static_cast<std::size_t>(received);
+        }
+        const std::size_t count = std::min(size, end - start);
+        std::memcpy(target, buffer.data() + start, count);
+        start += count;
+        return static_cast<ssize_t>(count);
+    }
+
+    ssize_t write(const char* data, size_t size) override {
+        if (!is_writable()) {
+            return -1;
+        }
+        ssize_t sent = 0;
+        do {
+            sent = ::send(sock, data, size, MSG_NOSIGNAL);
+        } while (sent < 0 && errno == EINTR);
+        return sent;
+    }
+
+    void get_remote_ip_and_port(std::string& ip, int& port) const override {
+        Address(::getpeername, ip, port);
+    }
+    void get_local_ip_and_port(std::string& ip, int& port) const override {
+        Address(::getsockname, ip, port);
+    }
+    socket_t socket() const override { return sock; }
+
+private:
+    ssize_t Receive(char* target, std::size_t size) const {
+        ssize_t received = 0;
+        do {
+            received = ::recv(sock, target, size, 0);
+        } while (received < 0 && errno == EINTR);
+        return received;
+    }
+
+    // Polls in short slices so a stopping server does not wait for a slow client's deadline.
+    bool WaitUntil(short events, Clock::time_point until) const {
+        constexpr auto slice = std::chrono::milliseconds(100);
+        for (;;) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+            if (left.count() <= 0 || stopped()) {
+                return false;
+            }
+            pollfd entry{sock, events, 0};
+            const int ready = ::poll(&entry, 1, static_cast<int>(std::min(left, slice).count()));
+            if (ready > 0) {
+                return true;
+            }
+            if (ready < 0 && errno != EINTR) {
+                return false;
+            }
+        }
+    }
+
+    template <typename Query>
+    void Address(Query query, std::string& ip, int& port) const {
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        if (query(sock, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            return;
+        }
+        char text[INET6_ADDRSTRLEN] = {};
+        if (address.ss_family == AF_INET) {
+            const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
+            ::inet_ntop(AF_INET, &v4.sin_addr, text, sizeof text);
+            port = ntohs(v4.sin_port);
+        } else if (address.ss_family == AF_INET6) {
+            const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
+            ::inet_ntop(AF_INET6, &v6.sin6_addr, text, sizeof text);
+            port = ntohs(v6.sin6_port);
+        }
+        ip = text;
+    }
+
+    int sock;
+    const ConnectionLimits& limits;
+    std::function<bool()> stopped;
+    Clock::time_point deadline = Clock::now();
+    std::array<char, 16 * 1024> buffer{};
+    std::size_t start = 0;
+    std::size_t end = 0;
+    bool closeRequested = false;
+};
+
+// The stream of the connection this thread serves, for the handlers that move its deadline.
+thread_local DeadlineStream* currentStream = nullptr;
+
+// One thread per connection, started when a connection finds no idle one, up to a maximum;
+// the library's fixed pool of (cores - 1) threads let that many slow clients shut out everyone.
+class ConnectionThreads final : public httplib::TaskQueue {
+public:
+    explicit ConnectionThreads(std::size_t maximum) : maximum(std::max<std::size_t>(1, maximum)) {}
+
+    void enqueue(std::function<void()> job) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        jobs.push_back(std::move(job));
+        if (jobs.size() > idle && threads.size() < maximum) {
+            threads.emplace_back([this] { Work(); });
+        } else {
+            wake.notify_one();
+        }
+    }
+
+    void shutdown() override {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+    }
+
+private:
+    void Work() {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                ++idle;
+                wake.wait(lock, [this] { return stopping || !jobs.empty(); });
+                --idle;
+                if (jobs.empty()) {
+                    return;
+                }
+                job = std::move(jobs.front());
+                jobs.pop_front();
+            }
+            job();
+        }
+    }
+
+    const std::size_t maximum;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::function<void()>> jobs;
+    std::vector<std::thread> threads;
+    std::size_t idle = 0;
+    bool stopping = false;
+};
+
+bool IsDigits(const std::string& text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Framing a proxy in front could read differently from this server is refused: a body length
+// two ways, or one that is not a plain number (the library would read "12abc" as 12).
+std::string FramingProblem(const httplib::Request& request) {
+    const std::size_t lengths = request.get_header_value_count("Content-Length");
+    if (lengths > 0 && request.has_header("Transfer-Encoding")) {
+        return "Content-Length together with Transfer-Encoding";
+    }
+    for (std::size_t i = 0; i < lengths; ++i) {
+        const std::string value = request.get_header_value("Content-Length", i);
+        if (!IsDigits(value)) {
+            return "Content-Length is not a number";
+        }
+        if (value != request.get_header_value("Content-Length", 0)) {
+            return "two different Content-Length headers";
+        }
+    }
+    return {};
+}
+
+// The library's server with its connection loop replaced: TCP_NODELAY on every connection (a
+// kept-alive client otherwise waits for the delayed ACK on each reply) and a deadline for each
+// request instead of a timeout per read.
+class ConnectionServer final : public httplib::Server {
+public:
+    explicit ConnectionServer(const ConnectionLimits& limits) : limits(limits) {
+        new_task_queue = [this] { return new ConnectionThreads(this->limits.maximumConnections); };
+    }
+
+    [[nodiscard]] bool RaiseBacklog() { return ::listen(svr_sock_, limits.listenBacklog) == 0; }
+
+private:
+    bool process_and_close_socket(socket_t sock) override {
+        const int on = 1;
+        ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        DeadlineStream stream(sock, limits, [this] { return svr_sock_ == INVALID_SOCKET; });
+        currentStream = &stream;
+        bool served = false;
+        for (std::size_t count = 0; count < limits.requestsPerConnection; ++count) {
+            if (svr_sock_ == INVALID_SOCKET || !stream.WaitForRequest()) {
+                break;
+            }
+            stream.StartHeaders();
+            bool closed = false;
+            const bool last = count + 1 == limits.requestsPerConnection;
+            served = process_request(stream, last, closed, {});
+            if (!served || closed || stream.CloseRequested()) {
+                break;
+            }
+        }
+        currentStream = nullptr;
+        ::shutdown(sock, SHUT_RDWR);
+        ::close(sock);
+        return served;
+    }
+
+    const ConnectionLimits& limits;
+};
+
+void CloseAfterReply(httplib::Response& response) {
+    response.set_header("Connection", "close");
+    if (currentStream != nullptr) {
+        currentStream->CloseAfterReply();
+    }
+}
+
 // Collects the fields of a body as it streams in, refusing to grow past the limit.
 class BodyReader {
 public:
-    explicit BodyReader(std::size_t limit) : limit(limit) {}
+    BodyReader(std::size_t limit, std::atomic<std::size_t>& buffered, std::size_t budget)
+        : limit(limit), buffered(buffered), budget(budget) {}
+    ~BodyReader() { buffered -= total; }
+    BodyReader(const BodyReader&) = delete;
+    BodyReader& operator=(const BodyReader&) = delete;
 
     [[nodiscard]] bool Read(const httplib::Request& request, const httplib::ContentReader& reader) {
         // The reader fails on a request that announces no body at all.
@@ -59,6 +331,7 @@ public:
     }
 
     [[nodiscard]] bool TooLarge() const { return tooLarge; }
+    [[nodiscard]] bool OverBudget() const { return overBudget; }
 
     [[nodiscard]] FormParseResult Fields(const httplib::Request& request) {
         if (!request.is_multipart_form_data()) {
@@ -78,13 +351,22 @@ private:
             tooLarge = true;
             return false;
         }
+        // Every request's body counts against one budget until its handler is done, so many
+        // large saves at once cannot take the server's memory.
+        if (buffered.fetch_add(size) + size > budget) {
+            overBudget = true;
+            return false;
+        }
         target.append(data, size);
         return true;
     }
 
     std::size_t limit;
+    std::atomic<std::size_t>& buffered;
+    std::size_t budget;
     std::size_t total = 0;
     bool tooLarge = false;
+    bool overBudget = false;
     std::string body;
     std::vector<std::pair<std::string, std::string>> parts;
 };
@@ -93,14 +375,33 @@ private:
 
 class HttpServer::Impl {
 public:
-    Impl(ServerContext& context, std::vector<Endpoint> endpoints, std::size_t maximumBodyBytes)
-        : context(context), endpoints(std::move(endpoints)), maximumBodyBytes(maximumBodyBytes) {
+    Impl(ServerContext& context, std::vector<Endpoint> endpoints, std::size_t maximumBodyBytes,
+         ConnectionLimits limits)
+        : context(context),
+          endpoints(std::move(endpoints)),
+          maximumBodyBytes(maximumBodyBytes),
+          limits(limits),
+          server(this->limits) {
         server.set_payload_max_length(maximumBodyBytes);
-        server.Post(".*", [this](const httplib::Request& request, httplib::Response& response,
-                                 const httplib::ContentReader& reader) {
+        server.set_pre_routing_handler(
+            [this](const httplib::Request& request, httplib::Response& response) {
+                if (const std::string problem = FramingProblem(request); !problem.empty()) {
+                    // The body's end is unknown, so nothing after it can be read as a request.
+                    CloseAfterReply(response);
+                    Finish(request, response, Reply::Failure("Bad request: " + problem, 400));
+                    return httplib::Server::HandlerResponse::Handled;
+                }
+                if (currentStream != nullptr) {
+                    currentStream->StartBody();
+                }
+                return httplib::Server::HandlerResponse::Unhandled;
+            });
+        // Any path, line breaks included, reaches the handlers ("." stops at a line break).
+        server.Post(anyPath, [this](const httplib::Request& request, httplib::Response& response,
+                                    const httplib::ContentReader& reader) {
             HandlePost(request, response, reader);
         });
-        server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+        server.Get(anyPath, [this](const httplib::Request& request, httplib::Response& response) {
             HandleGet(request, response);
         });
         server.set_error_handler([this](const httplib::Request&, httplib::Response& response) {
@@ -113,15 +414,17 @@ public:
 
     void HandlePost(const httplib::Request& request, httplib::Response& response,
                     const httplib::ContentReader& reader) {
-        BodyReader body(maximumBodyBytes);
+        BodyReader body(maximumBodyBytes, bufferedBodyBytes, limits.maximumBufferedBodyBytes);
         // The body is read even for unknown addresses, so the connection stays in step.
         if (!body.Read(request, reader)) {
             const bool tooLarge = body.TooLarge() || response.status == 413;
             // The rest of the body is still on the connection; it must not be read as a request.
-            response.set_header("Connection", "close");
+            CloseAfterReply(response);
             Finish(request, response,
                    tooLarge ? Reply::Failure(StatusText(413, maximumBodyBytes), 413)
-                            : Reply::Failure("The request body could not be read", 400));
+                   : body.OverBudget()
+                       ? Reply::Failure("The server is busy; try again shortly", 503)
+                       : Reply::Failure("The request body could not be read", 400));
             return;
         }
         const Endpoint* endpoint = EndpointTable::Find(endpoints, request.path);
@@ -155,7 +458,7 @@ public:
 
     void Finish(const httplib::Request& request, httplib::Response& response, const Reply& reply) {
         if (!reply.success) {
-            Engine::Log::Warning(request.method + " " + request.path + ": " + reply.status);
+            ServerLog::Warning(request.method + " " + request.path + ": " + reply.status);
         }
         Send(response, reply);
     }
@@ -163,12 +466,14 @@ public:
     ServerContext& context;
     std::vector<Endpoint> endpoints;
     std::size_t maximumBodyBytes;
-    httplib::Server server;
+    ConnectionLimits limits;
+    std::atomic<std::size_t> bufferedBodyBytes{0};
+    ConnectionServer server;
 };
 
 HttpServer::HttpServer(ServerContext& context, std::vector<Endpoint> endpoints,
-                       std::size_t maximumBodyBytes)
-    : impl(std::make_unique<Impl>(context, std::move(endpoints), maximumBodyBytes)) {}
+                       std::size_t maximumBodyBytes, ConnectionLimits limits)
+    : impl(std::make_unique<Impl>(context, std::move(endpoints), maximumBodyBytes, limits)) {}
 
 HttpServer::~HttpServer() = default;
 
@@ -179,6 +484,10 @@ BindResult HttpServer::Bind(const std::string& host, int port) {
     } else if (impl->server.bind_to_port(host.c_str(), port)) {
         result.port = port;
     } else {
+        result.port = -1;
+    }
+    // The library listens with a backlog of 5, which overflows under a few hundred clients.
+    if (result.port > 0 && !impl->server.RaiseBacklog()) {
         result.port = -1;
     }
     if (result.port <= 0) {

@@ -3,6 +3,7 @@
 // URL-encoded and multipart bodies into form fields, passes them to the endpoint table and
 // writes the reply. The handlers themselves never see HTTP.
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -20,12 +21,30 @@ struct BindResult {
     explicit operator bool() const { return error.empty(); }
 };
 
+// How long one connection may hold a thread. A client must send a request's headers within
+// headerDeadline and then its body within bodyDeadline, however it spreads the bytes; an idle
+// kept-alive connection is closed after keepAliveTimeout.
+struct ConnectionLimits {
+    std::chrono::milliseconds headerDeadline{10000};
+    std::chrono::milliseconds bodyDeadline{60000};
+    std::chrono::milliseconds keepAliveTimeout{5000};
+    std::chrono::milliseconds writeTimeout{10000};
+    std::size_t requestsPerConnection = 1000;
+    // Connections served at once, one thread each; more wait in the listen queue.
+    std::size_t maximumConnections = 512;
+    int listenBacklog = 1024;
+    // Request bodies held in memory at once, over all connections; beyond it a request is
+    // answered 503.
+    std::size_t maximumBufferedBodyBytes = 512 * 1024 * 1024;
+};
+
 class HttpServer {
 public:
     static constexpr std::size_t defaultMaximumBodyBytes = 16 * 1024 * 1024;
 
     HttpServer(ServerContext& context, std::vector<Endpoint> endpoints,
-               std::size_t maximumBodyBytes = defaultMaximumBodyBytes);
+               std::size_t maximumBodyBytes = defaultMaximumBodyBytes,
+               ConnectionLimits limits = {});
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;

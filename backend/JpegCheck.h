@@ -1,6 +1,7 @@
 #pragma once
 // Checks that uploaded bytes are a whole JPEG picture of a sensible size before they are stored
-// and mailed; the frame header is read first so an absurd size is refused without decoding.
+// and mailed, from its segments and scan markers alone: no pixel is decoded, so the check needs
+// no memory however large the picture claims to be.
 
 #include <string>
 #include <string_view>

@@ -1,8 +1,12 @@
 #include "backend/MailWriter.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 
 #include "platform/codec/Base64.h"
 
@@ -133,28 +137,72 @@ std::string MailWriter::ToEml(const MailMessage& message) {
     return eml;
 }
 
-OutboxWriteResult MailWriter::WriteToOutbox(const std::filesystem::path& folder,
-                                            std::string_view fileStem, std::string_view eml) {
+OutboxWriteResult MailWriter::WriteAside(const std::filesystem::path& folder,
+                                         std::string_view fileStem, std::string_view eml) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     const std::string fileName = std::string(fileStem) + ".eml";
-    const std::filesystem::path target = folder / fileName;
     const std::filesystem::path temporary = folder / ("." + fileName + ".partial");
-    {
-        std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
-        stream.write(eml.data(), static_cast<std::streamsize>(eml.size()));
-        stream.flush();
-        if (!stream) {
-            std::filesystem::remove(temporary, error);
-            return {false, {}, temporary.string() + ": cannot write the mail file"};
+    const int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool written = file >= 0;
+    for (std::size_t at = 0; written && at < eml.size();) {
+        const ssize_t count = ::write(file, eml.data() + at, eml.size() - at);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        written = count > 0;
+        at += written ? static_cast<std::size_t>(count) : 0;
+    }
+    written = written && ::fsync(file) == 0;
+    if (file >= 0) {
+        written = ::close(file) == 0 && written;
+    }
+    if (!written) {
+        std::filesystem::remove(temporary, error);
+        return {false, {}, temporary.string() + ": cannot write the mail file", {}};
+    }
+    return {true, fileName, {}, temporary};
+}
+
+OutboxWriteResult MailWriter::Publish(const std::filesystem::path& folder,
+                                      const OutboxWriteResult& aside) {
+    const std::filesystem::path target = folder / aside.fileName;
+    std::error_code error;
+    std::filesystem::rename(aside.aside, target, error);
+    if (error) {
+        Discard(aside);
+        return {false, {}, target.string() + ": cannot move the mail file into the outbox", {}};
+    }
+    // The rename itself is durable only once the folder is.
+    if (const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        directory >= 0) {
+        ::fsync(directory);
+        ::close(directory);
+    }
+    return {true, aside.fileName, {}, {}};
+}
+
+void MailWriter::Discard(const OutboxWriteResult& aside) {
+    std::error_code ignored;
+    if (!aside.aside.empty()) {
+        std::filesystem::remove(aside.aside, ignored);
+    }
+}
+
+std::vector<OutboxWriteResult> MailWriter::WrittenAside(const std::filesystem::path& folder) {
+    constexpr std::string_view suffix = ".eml.partial";
+    std::vector<OutboxWriteResult> pending;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 1 + suffix.size() && name.front() == '.' &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            pending.push_back({true, name.substr(1, name.size() - 1 - 8), {}, entry.path()});
         }
     }
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return {false, {}, target.string() + ": cannot move the mail file into the outbox"};
-    }
-    return {true, fileName, {}};
+    std::sort(pending.begin(), pending.end(),
+              [](const auto& a, const auto& b) { return a.fileName < b.fileName; });
+    return pending;
 }
 
 }  // namespace KorvanServer

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace KorvanServer {
 
@@ -29,6 +30,7 @@ struct OutboxWriteResult {
     bool ok = false;
     std::string fileName;  // inside the outbox folder
     std::string error;
+    std::filesystem::path aside;  // the hidden file written before Publish
 
     explicit operator bool() const { return ok; }
 };
@@ -45,11 +47,20 @@ public:
     // "Tue, 23 Dec 2025 15:43:07 +0000", independent of the process locale.
     [[nodiscard]] static std::string FormatDate(std::chrono::system_clock::time_point time);
 
-    // Writes `<fileStem>.eml` into `folder` (created when missing) under a temporary name first,
-    // so a reader of the outbox never sees half a message.
-    [[nodiscard]] static OutboxWriteResult WriteToOutbox(const std::filesystem::path& folder,
-                                                         std::string_view fileStem,
-                                                         std::string_view eml);
+    // Writes `<fileStem>.eml` into `folder` (created when missing) under a hidden temporary
+    // name, flushed to disk; the outbox does not show it until Publish.
+    [[nodiscard]] static OutboxWriteResult WriteAside(const std::filesystem::path& folder,
+                                                      std::string_view fileStem,
+                                                      std::string_view eml);
+    // Renames a mail written aside into the outbox and flushes the folder, so once this
+    // returns the mail stays there through a crash. The result names the error, if any.
+    [[nodiscard]] static OutboxWriteResult Publish(const std::filesystem::path& folder,
+                                                   const OutboxWriteResult& aside);
+    static void Discard(const OutboxWriteResult& aside);
+    // The mails of `folder` written aside and neither published nor discarded (a crash came
+    // between the two), in name order.
+    [[nodiscard]] static std::vector<OutboxWriteResult> WrittenAside(
+        const std::filesystem::path& folder);
 };
 
 }  // namespace KorvanServer

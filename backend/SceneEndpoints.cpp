@@ -1,7 +1,5 @@
 #include "backend/SceneEndpoints.h"
 
-#include <filesystem>
-
 #include "backend/Catalogue.h"
 #include "backend/JpegCheck.h"
 #include "backend/MailWriter.h"
@@ -9,32 +7,16 @@
 #include "backend/SceneId.h"
 #include "backend/SceneMail.h"
 #include "backend/SceneStore.h"
+#include "backend/ServerLog.h"
 #include "backend/detail/ReplyJson.h"
 #include "backend/detail/RequestChecks.h"
 #include "platform/codec/Base64.h"
-#include "platform/log/Log.h"
+#include "platform/codec/EmailAddress.h"
 
 namespace KorvanServer {
 namespace {
 
 constexpr std::size_t maximumAddressLength = 254;
-
-// Not the client's full address check: what matters here is that the address cannot break the
-// mail's headers and plausibly names a mailbox.
-bool IsPlausibleAddress(std::string_view address) {
-    const std::size_t at = address.rfind('@');
-    if (address.size() > maximumAddressLength || at == std::string_view::npos || at == 0 ||
-        at + 1 == address.size()) {
-        return false;
-    }
-    for (const char c : address) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            return false;
-        }
-    }
-    return address.substr(at + 1).find(' ') == std::string_view::npos;
-}
 
 // A save request whose every field has been checked.
 struct SaveRequest {
@@ -74,7 +56,7 @@ std::optional<Reply> CheckSaveFields(const FormFields& form, const ServerContext
     if (email != detail::Field(form, "tokenID")) {
         return Reply::Failure("The field \"email\" must be the address the request is signed for");
     }
-    if (!IsPlausibleAddress(email)) {
+    if (!Engine::EmailAddress::IsValid(email)) {
         return detail::MalformedField("email", "an e-mail address", email);
     }
     return std::nullopt;
@@ -126,23 +108,28 @@ Reply StoreAndSend(const SaveRequest& request, ServerContext& context) {
                                request.languageID, request.body,
                                request.jpeg,       std::chrono::system_clock::now()};
     const MailMessage message = SceneMail::Compose(input, *request.dealer, context.catalogue);
-    const OutboxWriteResult written = MailWriter::WriteToOutbox(
+    // The mail is written aside and shown in the outbox only once its scene is committed, so a
+    // crash in between can leave a scene without a mail but never a mail whose link fails.
+    const OutboxWriteResult aside = MailWriter::WriteAside(
         context.outboxFolder, SceneMail::FileStem(input), MailWriter::ToEml(message));
-    if (!written) {
-        Engine::Log::Error("SaveAndSandScene: " + written.error);
+    if (!aside) {
+        ServerLog::Error("SaveAndSandScene: " + aside.error);
         return Reply::Failure("The mail could not be sent; nothing was stored");
     }
     const StoredScene scene{input.sceneID, request.sceneData, request.seriesID, request.dealerID,
                             request.languageID};
     const StoredMail mail{input.sceneID,      request.recipient, request.dealerID,
                           request.languageID, request.seriesID,  message.subject,
-                          request.body,       request.jpeg,      written.fileName};
+                          request.body,       request.jpeg,      aside.fileName};
     if (const StoreResult stored = context.store.SaveSceneWithMail(scene, mail); !stored) {
-        // The mail must not go out for a scene its link cannot open.
-        std::error_code ignored;
-        std::filesystem::remove(context.outboxFolder / written.fileName, ignored);
-        Engine::Log::Error("SaveAndSandScene: " + stored.error);
+        MailWriter::Discard(aside);
+        ServerLog::Error("SaveAndSandScene: " + stored.error);
         return Reply::Failure("The scene could not be stored; no mail was sent");
+    }
+    if (const OutboxWriteResult sent = MailWriter::Publish(context.outboxFolder, aside); !sent) {
+        ServerLog::Error("SaveAndSandScene: " + sent.error);
+        return Reply::Failure("The mail could not be sent; the scene " + input.sceneID +
+                              " was stored");
     }
     return detail::SuccessReply({{"sceneID", input.sceneID}});
 }

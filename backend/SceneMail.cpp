@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "backend/MailHtml.h"
+
 namespace KorvanServer {
 namespace {
 
@@ -32,29 +34,6 @@ std::string LanguageCode(int languageID, const Catalogue& catalogue) {
 
 }  // namespace
 
-std::string SceneMail::EscapeHtml(std::string_view text) {
-    std::string escaped;
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                escaped += "&amp;";
-                break;
-            case '<':
-                escaped += "&lt;";
-                break;
-            case '>':
-                escaped += "&gt;";
-                break;
-            case '"':
-                escaped += "&quot;";
-                break;
-            default:
-                escaped.push_back(c);
-        }
-    }
-    return escaped;
-}
-
 MailMessage SceneMail::Compose(const SceneMailInput& input, const DealerEntry& dealer,
                                const Catalogue& catalogue) {
     const int languageID = TextLanguage(input.languageID, catalogue);
@@ -73,12 +52,13 @@ MailMessage SceneMail::Compose(const SceneMailInput& input, const DealerEntry& d
     message.date = input.date;
     const std::string sceneIdLabel = catalogue.Text(languageID, "EMAIL_SCENE_ID", "Scene id");
     message.html = "<!DOCTYPE html>\n<html lang=\"" + LanguageCode(languageID, catalogue) +
-                   "\"><head><meta charset=\"utf-8\"><title>" + EscapeHtml(message.subject) +
+                   "\"><head><meta charset=\"utf-8\"><title>" + MailHtml::Escape(message.subject) +
                    "</title></head>\n<body>\n<div class=\"korvan-screenshot\"><img src=\"cid:" +
                    message.imageContentId +
-                   "\" alt=\"\" width=\"640\" style=\"max-width: 100%;\"></div>\n" + input.body +
-                   "\n<p class=\"korvan-scene-id\">" + EscapeHtml(sceneIdLabel) + ": <b>" +
-                   EscapeHtml(input.sceneID) + "</b></p>\n</body></html>\n";
+                   "\" alt=\"\" width=\"640\" style=\"max-width: 100%;\"></div>\n" +
+                   MailHtml::Clean(input.body) + "\n<p class=\"korvan-scene-id\">" +
+                   MailHtml::Escape(sceneIdLabel) + ": <b>" + MailHtml::Escape(input.sceneID) +
+                   "</b></p>\n</body></html>\n";
     return message;
 }
 

@@ -28,7 +28,6 @@ public:
                                              const Catalogue& catalogue);
     // The outbox file's name without ".eml": sortable by time, unique by scene.
     [[nodiscard]] static std::string FileStem(const SceneMailInput& input);
-    [[nodiscard]] static std::string EscapeHtml(std::string_view text);
 };
 
 }  // namespace KorvanServer

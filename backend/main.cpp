@@ -15,6 +15,7 @@
 #include "backend/CatalogueLoader.h"
 #include "backend/EndpointTable.h"
 #include "backend/HttpServer.h"
+#include "backend/OutboxRecovery.h"
 #include "backend/SceneStore.h"
 #include "backend/ServerConfig.h"
 #include "backend/ServerContext.h"
@@ -143,6 +144,13 @@ int Start(const ServerConfig& config) {
     StoreOpenResult store = SceneStore::Open(config.databaseFile);
     if (!store) {
         return Fail(store.error);
+    }
+    const OutboxRecoveryResult recovered =
+        OutboxRecovery::Recover(config.EffectiveOutboxFolder(), *store.store);
+    if (recovered.published + recovered.discarded > 0) {
+        std::cerr << "korvan-server: after an interrupted run, " << recovered.published
+                  << " mail(s) moved into the outbox, " << recovered.discarded
+                  << " without a stored scene removed" << std::endl;
     }
     return Serve(config, settings.settings, *catalogue.catalogue, *store.store);
 }

@@ -13,6 +13,7 @@ packages=(
     fonts-dejavu-core
     xvfb xauth
     curl python3
+    nginx wrk
 )
 
 missing=()

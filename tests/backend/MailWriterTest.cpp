@@ -94,15 +94,31 @@ TEST(MailWriterTest, HeadersCannotBeInjectedAndNonAsciiSubjectsAreEncoded) {
     EXPECT_EQ(MailWriter::EncodeHeaderText("Plain subject"), "Plain subject");
 }
 
-TEST(MailWriterTest, OutboxFilesAppearWhole) {
+// Only published mails are in the outbox; one written aside and then discarded leaves nothing.
+TEST(MailWriterTest, OutboxFilesAppearWholeAndOnlyWhenPublished) {
     const BackendTesting::TemporaryFolder folder;
-    const auto written = MailWriter::WriteToOutbox(folder.Path() / "outbox", "mail-1", "body");
-    ASSERT_TRUE(written) << written.error;
-    EXPECT_EQ(written.fileName, "mail-1.eml");
-    std::ifstream stream(folder.Path() / "outbox" / "mail-1.eml");
+    const std::filesystem::path outbox = folder.Path() / "outbox";
+    const auto visible = [&outbox] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(outbox)) {
+            if (entry.path().filename().string().front() != '.') {
+                names.push_back(entry.path().filename().string());
+            }
+        }
+        return names;
+    };
+    const auto aside = MailWriter::WriteAside(outbox, "mail-1", "body");
+    ASSERT_TRUE(aside) << aside.error;
+    EXPECT_TRUE(visible().empty());
+    const auto published = MailWriter::Publish(outbox, aside);
+    ASSERT_TRUE(published) << published.error;
+    EXPECT_EQ(published.fileName, "mail-1.eml");
+    EXPECT_EQ(visible(), std::vector<std::string>{"mail-1.eml"});
+    std::ifstream stream(outbox / "mail-1.eml");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stream), {}), "body");
-    // No temporary file is left behind beside it.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path() / "outbox"),
+    MailWriter::Discard(MailWriter::WriteAside(outbox, "mail-2", "other"));
+    // No temporary file is left behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outbox),
                             std::filesystem::directory_iterator()),
               1);
 }

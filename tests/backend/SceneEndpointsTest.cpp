@@ -117,6 +117,14 @@ TEST_F(SceneEndpointsTest, GalleryScenesLoadLikeStoredOnes) {
 
 TEST_F(SceneEndpointsTest, RefusedSavesStoreAndSendNothing) {
     const FormFields good = SaveForm("kunde@example.dk", orderTable);
+    const auto signedFor = [&good](const std::string& address) {
+        return With(With(With(good, "email", address), "tokenID", address), "token",
+                    Md5Token(address));
+    };
+    const auto notAnAddress = [](const std::string& address) {
+        return "Malformed form field \"email\": expected an e-mail address, got \"" + address +
+               "\"";
+    };
     Engine::Image png(4, 4, 3);
     const struct {
         FormFields form;
@@ -127,8 +135,11 @@ TEST_F(SceneEndpointsTest, RefusedSavesStoreAndSendNothing) {
          "Invalid token: the request is not signed with this server's secret"},
         {With(good, "email", "someone@else.dk"),
          "The field \"email\" must be the address the request is signed for"},
-        {With(With(With(good, "email", "kunde"), "tokenID", "kunde"), "token", Md5Token("kunde")),
-         "Malformed form field \"email\": expected an e-mail address, got \"kunde\""},
+        {signedFor("kunde"), notAnAddress("kunde")},
+        {signedFor("a@x.dk, b@y.com"), notAnAddress("a@x.dk, b@y.com")},
+        {signedFor("a@x.dk;b@y.com"), notAnAddress("a@x.dk;b@y.com")},
+        {signedFor("Kunde <a@x.dk>"), notAnAddress("Kunde <a@x.dk>")},
+        {signedFor("=?utf-8?q?a=0d=0aBcc:b?=@x.dk"), notAnAddress("=?utf-8?q?a=0d=0aBcc:b?=@x.dk")},
         {With(good, "sceneData", "{\"products\":[{\"flipped\":1}]}"),
          "Malformed form field \"sceneData\": products[0].flipped: expected true or false, got "
          "an integer"},
@@ -159,7 +170,7 @@ TEST_F(SceneEndpointsTest, RefusedSavesStoreAndSendNothing) {
 }
 
 TEST_F(SceneEndpointsTest, SqlMetacharactersAreStoredVerbatimNeverExecuted) {
-    const std::string address = "robert'); DROP TABLE scenes; --@example.com";
+    const std::string address = "\"robert'); DROP TABLE scenes; --\"@example.com";
     const std::string body = orderTable + "'); DELETE FROM mails; -- \" ; SELECT * FROM scenes";
     FormFields form = SaveForm(address, body);
     const std::string document =

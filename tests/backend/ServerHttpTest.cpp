@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "BackendTestSupport.h"
 #include "backend/FormFields.h"
+#include "backend/SceneStore.h"
 #include "backend/TokenChecker.h"
 #include "platform/codec/Base64.h"
 #include "support/ServerProcess.h"
@@ -230,6 +233,49 @@ TEST(ServerProcessTest, OversizeBodiesAnswer413AndTheServerGoesOn) {
     ASSERT_TRUE(next);
     EXPECT_EQ(Json::parse(next->body)["success"], true);
     EXPECT_EQ(server.Stop(), 0) << server.StandardError();
+}
+
+// Saves run on several connections when the server dies; whatever reached the outbox must have
+// its scene in the database.
+TEST(ServerProcessTest, AfterAKillEveryMailInTheOutboxOpensItsScene) {
+    Testing::ServerProcess server(Options());
+    ASSERT_TRUE(server.IsStarted()) << server.Error();
+    const std::string body = KorvanServer::FormEncoding::EncodeUrlEncoded(
+        BackendTesting::SaveForm("kunde@example.dk", "<p>x</p>"));
+    std::atomic<bool> saving{true};
+    std::atomic<int> saved{0};
+    std::vector<std::thread> clients;
+    for (int i = 0; i < 8; ++i) {
+        clients.emplace_back([&] {
+            httplib::Client client("127.0.0.1", server.Port());
+            while (saving) {
+                const httplib::Result result = client.Post("/app/SaveAndSandScene.aspx", body,
+                                                           "application/x-www-form-urlencoded");
+                saved += result && result->status == 200 ? 1 : 0;
+            }
+        });
+    }
+    while (saved < 20) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    server.Kill();
+    saving = false;
+    for (std::thread& client : clients) {
+        client.join();
+    }
+    KorvanServer::StoreOpenResult store = KorvanServer::SceneStore::Open(server.DatabaseFile());
+    ASSERT_TRUE(store) << store.error;
+    int mails = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(server.OutboxFolder())) {
+        const std::string name = entry.path().filename().string();
+        if (name.front() == '.') {
+            continue;  // written aside, never shown
+        }
+        ++mails;
+        const std::string id = entry.path().stem().string().substr(name.find('-') + 1);
+        EXPECT_TRUE(store.store->FindSceneDocument(id).has_value()) << name;
+    }
+    EXPECT_GE(mails, 20);
 }
 
 TEST(ServerProcessTest, BrokenSettingsOrDataStopTheStartWithTheReason) {

@@ -218,4 +218,16 @@ int ServerProcess::Stop() {
     return exitCode;
 }
 
+void ServerProcess::Kill() {
+    if (pid <= 0) {
+        return;
+    }
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    pid = -1;
+    port = 0;
+    exitCode = ExitCode(status);
+}
+
 }  // namespace Testing

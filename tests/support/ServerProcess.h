@@ -50,6 +50,8 @@ public:
     // SIGTERM, then waits (SIGKILL after 5 seconds). Answers the exit code, or 128 + the
     // signal that ended the process, or -1 when it never ran.
     int Stop();
+    // SIGKILL, as a crash: the server gets no chance to finish anything.
+    void Kill();
 
 private:
     void Start();
