@@ -2,16 +2,17 @@
 # Builds the release preset and prints the figures of the scaling table: the median of each
 # benchmark at each size, the growth exponent from the smallest to the largest size, and the
 # demo run's peak memory (with a local korvan-server, as scripts/demo.sh starts it).
-# Usage: bench/run.sh [--no-build] [--no-demo]
+# Usage: bench/run.sh [--no-build] [--no-bench] [--no-demo]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=1 demo=1
+build=1 bench=1 demo=1
 for arg in "$@"; do
     case "$arg" in
     --no-build) build=0 ;;
+    --no-bench) bench=0 ;;
     --no-demo) demo=0 ;;
-    *) echo "usage: bench/run.sh [--no-build] [--no-demo]" >&2; exit 2 ;;
+    *) echo "usage: bench/run.sh [--no-build] [--no-bench] [--no-demo]" >&2; exit 2 ;;
     esac
 done
 if [ "$build" = 1 ]; then
@@ -22,6 +23,7 @@ fi
 
 run="var/bench"
 mkdir -p "$run"
+if [ "$bench" = 1 ]; then
 ./build/release/bench/korvan_bench \
     --benchmark_filter='SaveScene|LoadScene|BM_Overview|SnapDragWorldFrame|SnapModuleDragFrame|SurfaceDrag' \
     --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
@@ -57,6 +59,7 @@ for name, sizes in runs.items():
             goal = "%s %.3g %s at %d (goal <= %g)" % ("met" if value <= limit else "MISSED", value, u, size, limit)
     print("%-22s %-42s %-9s %s" % (name + " [" + unit[name] + "]", figures, exponent, goal))
 PY
+fi
 
 if [ "$demo" = 1 ]; then
     server_out="$run/korvan-server.out"
