@@ -62,21 +62,9 @@ PY
 fi
 
 if [ "$demo" = 1 ]; then
-    server_out="$run/korvan-server.out"
-    ./build/release/backend/korvan-server --data assets/server --db "$run/korvan.sqlite" \
-        --port 0 >"$server_out" 2>"$run/korvan-server.log" &
-    server_pid=$!
-    trap 'kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true' EXIT
-    address=""
-    for _ in $(seq 1 100); do
-        address=$(sed -n 's/^korvan-server listening on \(http:[^ ]*\)$/\1/p' "$server_out")
-        [ -n "$address" ] && break
-        sleep 0.1
-    done
-    [ -n "$address" ] || { echo "bench: korvan-server did not start"; exit 1; }
-    export KORVAN_SERVER_BASE_ADDRESS="$address" KORVAN_RETAILER_API_ADDRESS="$address"
-    export KORVAN_DYNAMIC_VARIABLE_ADDRESS="${address}app/getDynamicVariables.aspx"
-    export KORVAN_TEST_DEPLOYMENT_ADDRESS="${address}tool_test/"
+    # shellcheck source=scripts/local-server.sh
+    source scripts/local-server.sh
+    start_local_server "$run" bench
     mkdir -p "$run/out"
     /usr/bin/time -v ./build/release/app/korvan-configurator --headless \
         --script scripts/robot/demo.json --out "$run/out" >"$run/demo.out" 2>"$run/demo.time" ||
