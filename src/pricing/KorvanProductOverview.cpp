@@ -69,11 +69,17 @@ KorvanProductOverview::KorvanProductOverview(const GetID& getID, const GetPrice&
           driver, fader, pricelist);
 }
 
-std::vector<KorvanProduct*> KorvanProductOverview::PricedSceneProducts() {
+std::vector<KorvanProduct*> KorvanProductOverview::PricedSceneProducts(ItemNumbers* numbers) {
     std::vector<KorvanProduct*> list;
     for (KorvanProduct* furniture : StandardConfigurator::Product::AllOf<KorvanProduct>()) {
-        if (furniture->IsActiveAndEnabled() && furniture->GetVarenr() != notPriced)
-            list.push_back(furniture);
+        if (!furniture->IsActiveAndEnabled())
+            continue;
+        std::string number = furniture->GetVarenr();
+        if (number == notPriced)
+            continue;
+        list.push_back(furniture);
+        if (numbers != nullptr)
+            numbers->emplace(furniture, std::move(number));
     }
 
     // Every pair is collected first, so a product dropped as included still brings its own.
@@ -128,7 +134,8 @@ KorvanProductOverview KorvanProductOverview::OfScene(const Pricelist* pricelist,
                                                      KorvanProduct* doorstop) {
     // Asked once per product: a set's number walks its support's whole tree, and the line's
     // id and price both need it.
-    auto numbers = std::make_shared<std::unordered_map<const KorvanProduct*, std::string>>();
+    auto numbers = std::make_shared<ItemNumbers>();
+    std::vector<KorvanProduct*> priced = PricedSceneProducts(numbers.get());
     const GetID varenr = [numbers](KorvanProduct& product) {
         auto found = numbers->find(&product);
         if (found == numbers->end())
@@ -141,8 +148,8 @@ KorvanProductOverview KorvanProductOverview::OfScene(const Pricelist* pricelist,
     const GetBundleCount bundleCount = [](KorvanProduct& product) {
         return product.GetBundleCount();
     };
-    return KorvanProductOverview(PricedSceneProducts(), varenr, price, bundleCount, driver, fader,
-                                 doorstop, pricelist);
+    return KorvanProductOverview(priced, varenr, price, bundleCount, driver, fader, doorstop,
+                                 pricelist);
 }
 
 int KorvanProductOverview::GetTotalPrice() {
