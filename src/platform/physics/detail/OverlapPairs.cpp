@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include <glm/common.hpp>
@@ -46,9 +47,14 @@ struct StepEntry {
 std::vector<StepEntry> Snapshot(const std::vector<Collider*>& colliders) {
     std::vector<StepEntry> entries;
     entries.reserve(colliders.size());
+    // A product's panels share its object; its body is looked for once.
+    std::unordered_map<const SceneObject*, const Rigidbody*> bodies;
     for (Collider* collider : colliders) {
         StepEntry& entry = entries.emplace_back();
-        const Rigidbody* body = collider->GetAttachedRigidbody();
+        const auto [known, added] = bodies.try_emplace(&collider->GetObject(), nullptr);
+        if (added)
+            known->second = collider->GetAttachedRigidbody();
+        const Rigidbody* body = known->second;
         entry.collider = collider;
         entry.moving = body != nullptr;
         entry.body = body ? &body->GetObject() : &collider->GetObject();
