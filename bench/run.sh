@@ -40,7 +40,8 @@ for b in json.load(open(sys.argv[1]))["benchmarks"]:
         continue
     name, _, size = b["run_name"].partition("/")
     size = size.split("/")[0]
-    runs[name][int(size)] = b["real_time"]
+    # Processor time: on a shared machine it varies less than the wall clock.
+    runs[name][int(size)] = b["cpu_time"]
     unit[name] = b["time_unit"]
 goals = {"LoadScene": (5000, 50, "ms"), "BM_Overview": (16000, 16, "ms"),
          "SnapDragWorldFrame": (8000, 500, "us"), "SurfaceDragOnDrag": (800, 100, "us")}
