@@ -1,5 +1,5 @@
-// Building the order of a furnished room of 1,000 products: 100 cabinets, each with a leg set it
-// includes, four shelves sold as a set, a door priced by finish, two hooks packed in fours and a
+// Building the order of a furnished room of 500 to 16,000 products: cabinets, each with a leg set
+// it includes, four shelves sold as a set, a door priced by finish, two hooks packed in fours and a
 // free fitting kit, all authored as the catalogue authors them.
 
 #include <string>
@@ -26,7 +26,8 @@ using namespace StandardConfigurator;
 
 namespace {
 
-constexpr int kCabinetCount = 100;
+// Products per cabinet: the cabinet, its legs and the eight parts on its points.
+constexpr int kProductsPerCabinet = 10;
 
 constexpr const char* kPoint =
     R"({ "$type": "SnapPoint", "collisionCheck": false,
@@ -89,7 +90,7 @@ struct FurnishedRoom {
     Engine::World world;
     Pricelist prices;
 
-    FurnishedRoom() {
+    explicit FurnishedRoom(int productCount) {
         Engine::Log::SetEchoToStandardError(false);
         StandardConfigurator::RegisterCoreTypes();
         RegisterResourceLookupTypes();
@@ -117,7 +118,7 @@ struct FurnishedRoom {
             prices.data->item.push_back(entry);
         }
 
-        for (int i = 0; i < kCabinetCount; ++i) {
+        for (int i = 0; i < productCount / kProductsPerCabinet; ++i) {
             KorvanProduct& placed = Place("bench_cabinet");
             for (const char* name : {"s1", "s2", "s3", "s4"})
                 Attach(placed, name, "bench_shelf");
@@ -150,8 +151,8 @@ struct FurnishedRoom {
     }
 };
 
-void BM_OverviewOf1000Products(benchmark::State& state) {
-    FurnishedRoom room;
+void BM_Overview(benchmark::State& state) {
+    FurnishedRoom room(static_cast<int>(state.range(0)));
     KorvanProduct& driver = room.Template("bench_driver");
     KorvanProductOverview::SetDriverCountOffset(2);
     std::size_t lines = 0;
@@ -165,6 +166,12 @@ void BM_OverviewOf1000Products(benchmark::State& state) {
     state.counters["lines"] = static_cast<double>(lines);
     KorvanProductOverview::SetDriverCountOffset(0);
 }
-BENCHMARK(BM_OverviewOf1000Products)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Overview)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(8000)
+    ->Arg(16000);
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Saving and loading a room of 500 products: 250 floor cabinets, each with a shelf on one of its
-// snap points, from the persistence test fixtures.
+// Saving and loading a furnished room of up to 8,000 products: floor cabinets, each with a shelf on
+// one of its snap points, from the persistence test fixtures. The argument is the product count.
 
 #include <string>
 
@@ -26,13 +26,11 @@ using namespace StandardConfigurator;
 
 namespace {
 
-constexpr int kCabinetCount = 250;
-
 struct FurnishedRoom {
     Engine::AssetDatabase assets;
     Engine::World world;
 
-    FurnishedRoom() {
+    explicit FurnishedRoom(int productCount) {
         Engine::Log::SetEchoToStandardError(false);
         StandardConfigurator::RegisterCoreTypes();
         RegisterResourceLookupTypes();
@@ -44,11 +42,12 @@ struct FurnishedRoom {
         world.Instantiate(*assets.FindTemplate("scene_room"));
         StandardConfigurator::Surface* floor =
             world.Find("Room/Floor")->GetComponent<StandardConfigurator::Surface>();
-        for (int i = 0; i < kCabinetCount; ++i) {
+        for (int i = 0; i < productCount / 2; ++i) {
             KorvanProduct& cabinet = Place("scene_floor_cabinet");
             cabinet.surfaceCollider()->SetSurface(floor);
-            cabinet.surfaceCollider()->SetPosition({-2.5f + 0.2f * static_cast<float>(i % 25),
-                                                    -1.5f + 0.3f * static_cast<float>(i / 25)});
+            cabinet.surfaceCollider()->SetPosition(
+                {-2.5f + 0.2f * static_cast<float>(i % 25),
+                 -1.5f + 0.3f * static_cast<float>(i / 25 % 10)});
             KorvanProduct& shelf = Place("scene_shelf");
             auto* point = cabinet.GetObject().Find(i % 2 == 0 ? "shelf_1" : "shelf_2");
             (void)shelf.GetComponent<StandardConfigurator::DraggableSnap>()->SetPoint(
@@ -67,7 +66,7 @@ struct FurnishedRoom {
 };
 
 void SaveScene(benchmark::State& state) {
-    FurnishedRoom room;
+    FurnishedRoom room(static_cast<int>(state.range(0)));
     std::size_t bytes = 0;
     for (auto _ : state) {
         const std::string document = SerializedScene::PackFromScene().ToJson();
@@ -78,12 +77,13 @@ void SaveScene(benchmark::State& state) {
     state.counters["products"] =
         static_cast<double>(SerializedScene::PackFromScene().products.size());
 }
-BENCHMARK(SaveScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveScene)->Unit(benchmark::kMillisecond)->Arg(500)->Arg(2000)->Arg(8000);
 
-// Reading the document, clearing the 500 products there, creating and placing 500 new ones, and
-// the frame that removes the old ones and runs the new ones' first-frame hooks.
+// Reading the document, clearing the products there, creating and placing as many new ones, and
+// the frame that removes the old ones and runs the new ones' first-frame hooks. The reader takes
+// at most 5,000 products, so the sizes stop there.
 void LoadScene(benchmark::State& state) {
-    FurnishedRoom room;
+    FurnishedRoom room(static_cast<int>(state.range(0)));
     const SceneLoader::SerializedJsonScene reply{SerializedScene::PackFromScene().ToJson()};
     for (auto _ : state) {
         SceneLoader::OnLoadedScene(room.world, reply, {}, {});
@@ -92,6 +92,6 @@ void LoadScene(benchmark::State& state) {
     state.counters["products"] =
         static_cast<double>(SerializedScene::PackFromScene().products.size());
 }
-BENCHMARK(LoadScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadScene)->Unit(benchmark::kMillisecond)->Arg(500)->Arg(2000)->Arg(5000);
 
 }  // namespace

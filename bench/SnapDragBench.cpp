@@ -1,6 +1,7 @@
-// Drag frames of a snap module in a furnished scene: 50 cabinets with 10 shelf points each
-// (500 snap points), five panel colliders per cabinet, and blocks on the three points nearest
-// the pointer so that every search runs obstruction queries before it finds a free point.
+// Drag frames of a snap module in a furnished scene: cabinets with 10 shelf points each (500 to
+// 8,000 snap points; the argument), five panel colliders per cabinet, and blocks on the three
+// points nearest the pointer so that every search runs obstruction queries before it finds a free
+// point.
 
 #include <algorithm>
 #include <memory>
@@ -27,7 +28,6 @@ using StandardConfigurator::Product;
 using StandardConfigurator::SnapPoint;
 
 constexpr int kColumns = 10;
-constexpr int kRows = 5;
 constexpr int kPointsPerCabinet = 10;
 constexpr int kBlockedPoints = 3;
 constexpr double kFrameTime = 1.0 / 60.0;
@@ -50,7 +50,7 @@ struct SnapRoom {
     DraggableSnap* module = nullptr;
     glm::vec2 pointer{0, 0};
 
-    SnapRoom() {
+    explicit SnapRoom(int pointCount) {
         Engine::Input::Of(world).SetSource(&input);
         input.SetScreenSize(1280, 720);
         input.SetDpi(100);
@@ -60,7 +60,7 @@ struct SnapRoom {
         camera->isMain = true;
         camera->SetPixelSize(1280, 720);
         clickManager = &world.CreateObject("click manager").AddComponent<ClickManager>();
-        for (int row = 0; row < kRows; ++row) {
+        for (int row = 0; row < pointCount / kPointsPerCabinet / kColumns; ++row) {
             for (int column = 0; column < kColumns; ++column) {
                 Product& cabinet = Spawn(*cabinetTemplate);
                 cabinet.GetTransform().localPosition = {-4.05f + 0.9f * column, 0.0f,
@@ -128,10 +128,10 @@ struct SnapRoom {
     }
 };
 
-// The module's own drag frame: candidate filtering over all 500 points, screen-distance
+// The module's own drag frame: candidate filtering over all points, screen-distance
 // ordering, obstruction queries until the fourth candidate passes, the preview.
 void SnapModuleDragFrame(benchmark::State& state) {
-    SnapRoom room;
+    SnapRoom room(static_cast<int>(state.range(0)));
     room.input.MoveTo(room.pointer.x, room.pointer.y);
     room.world.RunFrame(kFrameTime);
     room.module->OnDrag();
@@ -144,12 +144,12 @@ void SnapModuleDragFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(room.module->hoveredPoint.Get());
     }
 }
-BENCHMARK(SnapModuleDragFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SnapModuleDragFrame)->Unit(benchmark::kMicrosecond)->Arg(500)->Arg(2000)->Arg(8000);
 
 // A whole world frame while the pointer drags the module through the click manager: the drag
-// frame above plus the per-frame hooks of 500 snap points and the physics steps.
+// frame above plus the per-frame hooks of every snap point and the physics steps.
 void SnapDragWorldFrame(benchmark::State& state) {
-    SnapRoom room;
+    SnapRoom room(static_cast<int>(state.range(0)));
     room.input.MoveTo(5, 5);
     room.input.Press(0);
     room.world.RunFrame(kFrameTime);
@@ -165,6 +165,6 @@ void SnapDragWorldFrame(benchmark::State& state) {
         state.SkipWithError("the module was not dragged to a point");
     }
 }
-BENCHMARK(SnapDragWorldFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SnapDragWorldFrame)->Unit(benchmark::kMicrosecond)->Arg(500)->Arg(2000)->Arg(8000);
 
 }  // namespace

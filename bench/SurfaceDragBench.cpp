@@ -1,6 +1,8 @@
-// A drag frame of a wall cabinet among 50 neighbours on its wall: the pointer sweeps back and
-// forth across the grid, so the dragged footprint keeps meeting neighbours to snap against.
+// A drag frame of a wall cabinet among 50 to 800 neighbours (the argument) on its wall: the pointer
+// sweeps back and forth across the grid, so the dragged footprint keeps meeting neighbours to snap
+// against.
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -28,7 +30,6 @@ namespace {
 using namespace StandardConfigurator;
 
 constexpr int kColumns = 10;
-constexpr int kRows = 5;
 constexpr int kPathLength = 240;
 constexpr double kFrameTime = 1.0 / 60.0;
 
@@ -57,7 +58,7 @@ struct WallScene {
     std::vector<glm::vec2> path;
     std::size_t step = 0;
 
-    WallScene() {
+    explicit WallScene(int neighbours) {
         Engine::Log::SetEchoToStandardError(false);
         RegisterCoreTypes();
         Engine::Input::Of(world).SetSource(&input);
@@ -74,12 +75,15 @@ struct WallScene {
 
         Engine::SceneObject& wallObject = world.CreateObject("Wall");
         wall = &wallObject.AddComponent<Surface>();
-        wall->size = {12, 4};
+        // Rows past the fifth go above the dragged cabinet's row; the wall grows to hold them.
+        const int rows = neighbours / kColumns;
+        wall->size = {12, 4 + 1.4f * static_cast<float>(std::max(0, rows - 5) + 1)};
         wall->surfaceType = wallType.get();
 
-        for (int row = 0; row < kRows; ++row) {
+        for (int row = 0; row < rows; ++row) {
+            const float y = -1.9f + 0.7f * static_cast<float>(row) + (row >= 5 ? 0.7f : 0.0f);
             for (int column = 0; column < kColumns; ++column) {
-                AddCabinet({-5.0f + 1.1f * column, -1.9f + 0.7f * row}, false);
+                AddCabinet({-5.0f + 1.1f * column, y}, false);
             }
         }
         dragged = AddCabinet({-5.0f, 1.4f}, true);
@@ -144,7 +148,7 @@ struct WallScene {
 // A whole frame: input, physics steps with overlap notifications, the pointer router and the
 // drag behaviour.
 void SurfaceDragFrame(benchmark::State& state) {
-    WallScene scene;
+    WallScene scene(static_cast<int>(state.range(0)));
     scene.StartDrag();
     if (!scene.dragged->dragging) {
         state.SkipWithError("the drag did not start");
@@ -156,11 +160,16 @@ void SurfaceDragFrame(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(scene.dragged->surfaceCollider()->localPos);
 }
-BENCHMARK(SurfaceDragFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(SurfaceDragFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(800);
 
 // The drag behaviour's own share: one OnDrag call.
 void SurfaceDragOnDrag(benchmark::State& state) {
-    WallScene scene;
+    WallScene scene(static_cast<int>(state.range(0)));
     scene.StartDrag();
     for (auto _ : state) {
         scene.ui.pointer = scene.NextPixel();
@@ -168,6 +177,11 @@ void SurfaceDragOnDrag(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(scene.dragged->surfaceCollider()->localPos);
 }
-BENCHMARK(SurfaceDragOnDrag)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(SurfaceDragOnDrag)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(800);
 
 }  // namespace

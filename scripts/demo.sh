@@ -10,20 +10,9 @@ cmake --build --preset release -j "$(nproc)"
 
 run="var/demo"
 mkdir -p "$run"
-server_log="$run/korvan-server.log"
-./build/release/backend/korvan-server --data assets/server --db "$run/korvan.sqlite" \
-    --port 0 >"$run/korvan-server.out" 2>"$server_log" &
-server_pid=$!
-trap 'kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true' EXIT
-
-address=""
-for _ in $(seq 1 100); do
-    address=$(sed -n 's/^korvan-server listening on \(http:[^ ]*\)$/\1/p' "$run/korvan-server.out")
-    [ -n "$address" ] && break
-    kill -0 "$server_pid" 2>/dev/null || { cat "$server_log"; exit 1; }
-    sleep 0.1
-done
-[ -n "$address" ] || { echo "demo: korvan-server did not start"; cat "$server_log"; exit 1; }
+# shellcheck source=scripts/local-server.sh
+source scripts/local-server.sh
+start_local_server "$run" demo
 echo "demo: korvan-server is serving the seed data at $address"
 
 echo "demo: the retailer dealer's basket, priced by the server:"
@@ -46,10 +35,6 @@ echo
 # furnishes the room, writes screenshots and prints its order, priced by the server; in a window when there is a display (which then stays open
 # for the user), otherwise headless.
 app=./build/release/app/korvan-configurator
-# Every server address of the settings points at the server started above.
-export KORVAN_SERVER_BASE_ADDRESS="$address" KORVAN_RETAILER_API_ADDRESS="$address"
-export KORVAN_DYNAMIC_VARIABLE_ADDRESS="${address}app/getDynamicVariables.aspx"
-export KORVAN_TEST_DEPLOYMENT_ADDRESS="${address}tool_test/"
 # A store of its own, emptied each time, so every demo is a first start: the robot picks the
 # country, then the series, on the start-up screens.
 rm -rf "$run/store"

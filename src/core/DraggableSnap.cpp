@@ -240,10 +240,22 @@ SnapPoint* DraggableSnap::GetNearestPoint(Engine::Camera& camera, glm::vec2 poin
         }
         candidates.push_back({candidate, glm::distance(glm::vec2(screen), pointer)});
     }
-    std::stable_sort(
-        candidates.begin(), candidates.end(),
-        [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
-    for (const Candidate& candidate : candidates) {
+    // Nearest first, equal distances in list order; usually one of the first few passes, so the
+    // candidates come off a heap instead of all being sorted.
+    std::vector<std::size_t>& order = candidateOrder;
+    order.resize(candidates.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    const auto fartherAt = [this](std::size_t a, std::size_t b) {
+        const float da = candidates[a].distance;
+        const float db = candidates[b].distance;
+        return da != db ? da > db : a > b;
+    };
+    std::make_heap(order.begin(), order.end(), fartherAt);
+    while (!order.empty()) {
+        std::pop_heap(order.begin(), order.end(), fartherAt);
+        const Candidate& candidate = candidates[order.back()];
+        order.pop_back();
         if (PassesObstructionTest(*candidate.point)) {
             distance = candidate.distance;
             return candidate.point;

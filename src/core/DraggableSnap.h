@@ -92,6 +92,7 @@ private:
     // Reused between searches so a drag frame does not allocate.
     ObstructionShapes shapes;
     std::vector<Candidate> candidates;
+    std::vector<std::size_t> candidateOrder;
 };
 
 }  // namespace StandardConfigurator

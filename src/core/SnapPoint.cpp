@@ -132,7 +132,10 @@ DraggableSnap* SnapPoint::InstantiateStartProduct() {
 }
 
 void SnapPoint::OnDestroy() {
-    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    // Listed once, when created; a search that stops there keeps clearing a room linear.
+    const auto listed = std::find(all.begin(), all.end(), this);
+    if (listed != all.end())
+        all.erase(listed);
     // A proxy that outlives this point must not stay occupied by it.
     for (const Engine::Ref<SnapPointProxy>& proxy : proxies) {
         if (proxy && proxy->occupier.Get() == this) {

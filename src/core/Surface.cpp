@@ -76,19 +76,27 @@ bool Surface::CollidesWithAnything(const Engine::Rect& rect) const {
 void Surface::AddObject(SurfaceCollider& footprint) {
     if (!HasObject(footprint)) {
         objects.emplace_back(footprint);
+        listed.insert(&footprint);
     }
 }
 
 void Surface::RemoveObject(SurfaceCollider& footprint) {
-    objects.erase(std::remove_if(objects.begin(), objects.end(),
-                                 [&footprint](const Engine::Ref<SurfaceCollider>& entry) {
-                                     return entry.Get() == &footprint;
-                                 }),
-                  objects.end());
+    // Only a footprint that was added can be listed; the others need no search.
+    if (listed.erase(&footprint) == 0)
+        return;
+    const auto found = std::find_if(objects.begin(), objects.end(),
+                                    [&footprint](const Engine::Ref<SurfaceCollider>& entry) {
+                                        return entry.Get() == &footprint;
+                                    });
+    if (found != objects.end())
+        objects.erase(found);
 }
 
 bool Surface::HasObject(const SurfaceCollider& footprint) const {
-    return std::any_of(objects.begin(), objects.end(),
+    // The set can still hold the address of a footprint that died unlisted, and a new one can
+    // be made there; the list itself, whose entries empty when their footprint dies, decides.
+    return listed.count(&footprint) != 0 &&
+           std::any_of(objects.begin(), objects.end(),
                        [&footprint](const Engine::Ref<SurfaceCollider>& entry) {
                            return entry.Get() == &footprint;
                        });

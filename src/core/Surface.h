@@ -2,6 +2,7 @@
 // A rectangular placement surface (a wall, the floor, a table top) with its own 2D coordinates in
 // metres from its centre: x along its right axis, y along its up axis, normal along forward.
 
+#include <unordered_set>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -47,6 +48,11 @@ public:
 protected:
     void OnCreate() override;
     void OnFirstFrame() override;
+
+private:
+    // Every footprint AddObject listed and RemoveObject has not taken off: a room's floor
+    // holds thousands, so registering and unlisting must not search them all.
+    std::unordered_set<const SurfaceCollider*> listed;
 };
 
 }  // namespace StandardConfigurator

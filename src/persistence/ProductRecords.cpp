@@ -71,11 +71,11 @@ bool IsInUse(const AccessoryGroup& group) {
     return false;
 }
 
-int IndexIn(const std::vector<Product*>& all, const Product* product) {
+int IndexIn(const SavedIndex& indexOf, const Product* product) {
     if (product == nullptr)
         return -1;
-    const auto found = std::find(all.begin(), all.end(), product);
-    return found == all.end() ? -1 : static_cast<int>(found - all.begin());
+    const auto found = indexOf.find(product);
+    return found == indexOf.end() ? -1 : found->second;
 }
 
 // The legacy single finish stands for group 0 when the list is empty.
@@ -143,6 +143,27 @@ Surface* ChooseSurface(const std::vector<Surface*>& named, const std::vector<Sur
     return accepting.empty() ? nullptr : accepting.front();
 }
 
+// What ChooseSurface picks from the room's surfaces of `surfaces` that take the footprint and from
+// all of them that do, found in one pass that stops at the answer: every product loaded so far
+// adds its own surfaces to the list, so building both lists for each record grows with the
+// square of the room.
+Surface* ChooseRoomSurface(const std::vector<Surface*>& surfaces, const SurfaceCollider& footprint,
+                           int index) {
+    Surface* first = nullptr;
+    int roomSurfaces = 0;
+    for (Surface* surface : surfaces) {
+        if (!footprint.Accepts(surface->surfaceType.Get()) || surface->IsDestroyPending())
+            continue;
+        if (index < 0)
+            return surface;
+        if (first == nullptr)
+            first = surface;
+        if (surface->product.Get() == nullptr && roomSurfaces++ == index)
+            return surface;
+    }
+    return first;
+}
+
 // False when the room has no surfaces at all.
 glm::vec2 SavedPosition(const SerializedProduct& record) {
     const glm::vec2 position{record.localPos.x, record.localPos.y};
@@ -165,8 +186,7 @@ bool PlaceOnRoom(Product& product, const KorvanProduct& productTemplate,
     if (templateFootprint == nullptr || footprint == nullptr)
         Engine::Log::Warning("productTemplate.surfaceObject is null");
     else
-        target = ChooseSurface(Accepting(RoomSurfaces(surfaces), *templateFootprint),
-                               Accepting(surfaces, *templateFootprint), record.surfaceIndex);
+        target = ChooseRoomSurface(surfaces, *templateFootprint, record.surfaceIndex);
     if (target == nullptr) {
         Engine::Log::Warning("Missing surface");
         return true;
@@ -252,7 +272,7 @@ std::string KeyOf(Product& product) {
     return resource != nullptr ? resource->GetKey() : std::string(IResource::kIgnoreKey);
 }
 
-SerializedProduct Serialize(Product& product, const std::vector<Product*>& all,
+SerializedProduct Serialize(Product& product, const SavedIndex& indexOf,
                             const std::vector<Surface*>& roomSurfaces) {
     SerializedProduct record;
     record.productKey = KeyOf(product);
@@ -262,7 +282,7 @@ SerializedProduct Serialize(Product& product, const std::vector<Product*>& all,
             record.materialKeys.push_back(finish ? finish->id : std::string());
         record.visualToggleIndex = furniture->visualToggles.index;
     }
-    record.suppProductIndex = IndexIn(all, product.GetSupportProduct());
+    record.suppProductIndex = IndexIn(indexOf, product.GetSupportProduct());
     if (auto* snap = dynamic_cast<DraggableSnap*>(product.draggable())) {
         if (snap->point) {
             if (const std::optional<int> id = SnapPointId(*snap->point))
@@ -297,9 +317,13 @@ std::vector<SerializedProduct> SerializeAll(const std::vector<Product*>& all) {
     Engine::World* world = all.front()->GetWorld();
     const std::vector<Surface*> roomSurfaces =
         world != nullptr ? RoomSurfaces(world->FindAll<Surface>()) : std::vector<Surface*>{};
+    SavedIndex indexOf;
+    indexOf.reserve(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        indexOf.emplace(all[i], static_cast<int>(i));
     records.reserve(all.size());
     for (Product* product : all)
-        records.push_back(Serialize(*product, all, roomSurfaces));
+        records.push_back(Serialize(*product, indexOf, roomSurfaces));
     return records;
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Fwd.h"
@@ -24,10 +25,13 @@ namespace ProductRecords {
 // The resource key a product is saved under; "ignore" for one that is not saved.
 [[nodiscard]] std::string KeyOf(StandardConfigurator::Product& product);
 
-// The record of `product`, where `all` is the list of products being saved in its order and
+// Where each product being saved stands in the list of them: what a record's support index is.
+using SavedIndex = std::unordered_map<const StandardConfigurator::Product*, int>;
+
+// The record of `product`, where `indexOf` places the products being saved in their order and
 // `roomSurfaces` the active surfaces of the room itself (of no product), in the scene's order.
 [[nodiscard]] Furniture::SerializedProduct Serialize(
-    StandardConfigurator::Product& product, const std::vector<StandardConfigurator::Product*>& all,
+    StandardConfigurator::Product& product, const SavedIndex& indexOf,
     const std::vector<StandardConfigurator::Surface*>& roomSurfaces);
 
 // Creates the record's product in `world` and places it. `created` holds the products made so

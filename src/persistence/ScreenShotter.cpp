@@ -7,17 +7,15 @@
 #include <memory>
 #include <system_error>
 
+#include "persistence/ScreenShotTarget.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
-#include "platform/render/RenderTarget.h"
 #include "platform/render/WorldRendering.h"
 #include "platform/scene/World.h"
 
 namespace Persistence {
 
 namespace {
-
-constexpr int kDepthBits = 24;
 
 // Written next to the file and renamed over it, so a failed write never leaves half a picture.
 std::string WriteReplacing(const std::string& path, const std::string& bytes, const char* method) {
@@ -73,18 +71,17 @@ Engine::Image ScreenShotter::Snap(Engine::World& world, int width, int height,
         Engine::Log::Error("ScreenShotter::Snap(): the camera is not in this world", source);
         return {};
     }
+    // The rendering extension first, so the kept target is given up before the renderer is.
+    Engine::Renderer& renderer = Engine::WorldRendering::Of(world).GetRenderer();
+    Engine::RenderTarget& target = ScreenShotTarget::Of(world).For(renderer, width, height);
     Engine::SceneObject& holder = world.CreateObject("_tempCam");
     Engine::Camera& shooter = holder.AddComponent<Engine::Camera>();
     shooter.CopyFrom(*source);
-    auto target = std::make_unique<Engine::RenderTarget>(width, height, kDepthBits);
-    shooter.targetTexture = target.get();
+    shooter.targetTexture = &target;
     Engine::Image picture(width, height, 3);
 
-    Engine::Renderer& renderer = Engine::WorldRendering::Of(world).GetRenderer();
     renderer.Render(shooter);
-    const bool read = renderer.ReadPixels(target.get(), 0, 0, picture);
-    renderer.Release(*target);
-    target.reset();
+    const bool read = renderer.ReadPixels(&target, 0, 0, picture);
     world.DestroyImmediate(holder);
     return read ? picture : Engine::Image();
 }
@@ -119,24 +116,23 @@ Engine::Image ScreenShotter::SnapScreen(Engine::World& world, int width, int hei
                            std::to_string(height) + " pixels is empty; give at least 1 x 1");
         return {};
     }
-    auto target = std::make_unique<Engine::RenderTarget>(width, height, kDepthBits);
     Engine::Renderer& renderer = Engine::WorldRendering::Of(world).GetRenderer();
+    Engine::RenderTarget& target = ScreenShotTarget::Of(world).For(renderer, width, height);
     bool drawn = false;
     for (Engine::Camera* camera : Engine::Camera::GetAllInDrawOrder(world)) {
         if (camera->targetTexture) {
             continue;  // draws into a picture of its own, not onto the screen
         }
-        camera->targetTexture = target.get();
+        camera->targetTexture = &target;
         renderer.Render(*camera);
         camera->targetTexture = nullptr;
         drawn = true;
     }
     Engine::Image picture(width, height, 3);
-    const bool read = drawn && renderer.ReadPixels(target.get(), 0, 0, picture);
+    const bool read = drawn && renderer.ReadPixels(&target, 0, 0, picture);
     if (!drawn) {
         Engine::Log::Error("ScreenShotter::SnapScreen(): no camera draws onto the screen");
     }
-    renderer.Release(*target);
     return read ? picture : Engine::Image();
 }
 

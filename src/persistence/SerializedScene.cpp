@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
 
 #include "core/IResource.h"
 #include "core/Product.h"
@@ -53,6 +54,13 @@ SerializedScene SerializedScene::PackFromScene() {
     for (const Entry& entry : saved)
         all.push_back(entry.product);
 
+    // The reader stops at the same limit; saying so now, while the user still has the room,
+    // beats a scene that comes back short without a word.
+    if (all.size() > kMaximumProducts) {
+        Engine::Log::Warning("The scene holds " + std::to_string(all.size()) +
+                             " products; a saved scene loads only the first " +
+                             std::to_string(kMaximumProducts));
+    }
     SerializedScene scene;
     scene.products = ProductRecords::SerializeAll(all);
     const DealerData::Series* current = DealerData::Series::GetCurrent();

@@ -1,6 +1,8 @@
 #include "pricing/KorvanProductOverview.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
 #include <unordered_map>
 
 #include "platform/log/Log.h"
@@ -67,11 +69,17 @@ KorvanProductOverview::KorvanProductOverview(const GetID& getID, const GetPrice&
           driver, fader, pricelist);
 }
 
-std::vector<KorvanProduct*> KorvanProductOverview::PricedSceneProducts() {
+std::vector<KorvanProduct*> KorvanProductOverview::PricedSceneProducts(ItemNumbers* numbers) {
     std::vector<KorvanProduct*> list;
     for (KorvanProduct* furniture : StandardConfigurator::Product::AllOf<KorvanProduct>()) {
-        if (furniture->IsActiveAndEnabled() && furniture->GetVarenr() != notPriced)
-            list.push_back(furniture);
+        if (!furniture->IsActiveAndEnabled())
+            continue;
+        std::string number = furniture->GetVarenr();
+        if (number == notPriced)
+            continue;
+        list.push_back(furniture);
+        if (numbers != nullptr)
+            numbers->emplace(furniture, std::move(number));
     }
 
     // Every pair is collected first, so a product dropped as included still brings its own.
@@ -84,21 +92,33 @@ std::vector<KorvanProduct*> KorvanProductOverview::PricedSceneProducts() {
     if (pairs.empty())
         return list;
 
-    std::unordered_map<const StandardConfigurator::Product*, std::vector<std::size_t>> byTemplate;
+    // Per template, its products in list order and how many at the front are dropped already:
+    // a room of a thousand cabinets drops a thousand leg sets, and each search starts past
+    // those gone before it.
+    struct Candidates {
+        std::vector<std::size_t> indices;
+        std::size_t droppedFront = 0;
+    };
+    std::unordered_map<const StandardConfigurator::Product*, Candidates> byTemplate;
     for (std::size_t i = 0; i < list.size(); ++i)
-        byTemplate[list[i]->sourceTemplate.Get()].push_back(i);
+        byTemplate[list[i]->sourceTemplate.Get()].indices.push_back(i);
     std::vector<bool> dropped(list.size(), false);
     for (const IncludedProduct& pair : pairs) {
-        const auto candidates = byTemplate.find(pair.product);
-        if (pair.product == nullptr || candidates == byTemplate.end())
+        const auto found = byTemplate.find(pair.product);
+        if (pair.product == nullptr || found == byTemplate.end())
             continue;
-        for (const std::size_t i : candidates->second) {
+        Candidates& candidates = found->second;
+        for (std::size_t k = candidates.droppedFront; k < candidates.indices.size(); ++k) {
+            const std::size_t i = candidates.indices[k];
             if (dropped[i] ||
                 (pair.hMaterials && !SameFinishes(*pair.hMaterials, list[i]->hMaterials)))
                 continue;
             dropped[i] = true;
             break;
         }
+        while (candidates.droppedFront < candidates.indices.size() &&
+               dropped[candidates.indices[candidates.droppedFront]])
+            ++candidates.droppedFront;
     }
     std::vector<KorvanProduct*> kept;
     kept.reserve(list.size());
@@ -112,15 +132,24 @@ std::vector<KorvanProduct*> KorvanProductOverview::PricedSceneProducts() {
 KorvanProductOverview KorvanProductOverview::OfScene(const Pricelist* pricelist,
                                                      KorvanProduct* driver, KorvanProduct* fader,
                                                      KorvanProduct* doorstop) {
-    const GetID varenr = [](KorvanProduct& product) { return product.GetVarenr(); };
-    const GetPrice price = [pricelist](KorvanProduct& product) {
-        return pricelist != nullptr ? pricelist->GetPrice(product.GetVarenr()) : 0;
+    // Asked once per product: a set's number walks its support's whole tree, and the line's
+    // id and price both need it.
+    auto numbers = std::make_shared<ItemNumbers>();
+    std::vector<KorvanProduct*> priced = PricedSceneProducts(numbers.get());
+    const GetID varenr = [numbers](KorvanProduct& product) {
+        auto found = numbers->find(&product);
+        if (found == numbers->end())
+            found = numbers->emplace(&product, product.GetVarenr()).first;
+        return found->second;
+    };
+    const GetPrice price = [pricelist, varenr](KorvanProduct& product) {
+        return pricelist != nullptr ? pricelist->GetPrice(varenr(product)) : 0;
     };
     const GetBundleCount bundleCount = [](KorvanProduct& product) {
         return product.GetBundleCount();
     };
-    return KorvanProductOverview(PricedSceneProducts(), varenr, price, bundleCount, driver, fader,
-                                 doorstop, pricelist);
+    return KorvanProductOverview(priced, varenr, price, bundleCount, driver, fader, doorstop,
+                                 pricelist);
 }
 
 int KorvanProductOverview::GetTotalPrice() {

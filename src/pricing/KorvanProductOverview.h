@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "furniture/KorvanProduct.h"
@@ -41,7 +42,10 @@ public:
 
     // The products an order prices: active and enabled furniture whose item number is not
     // "n/a", in registry order, less one scene product for each product another one includes.
-    [[nodiscard]] static std::vector<Furniture::KorvanProduct*> PricedSceneProducts();
+    // `numbers`, when given, keeps each product's item number as it was asked for.
+    using ItemNumbers = std::unordered_map<const Furniture::KorvanProduct*, std::string>;
+    [[nodiscard]] static std::vector<Furniture::KorvanProduct*> PricedSceneProducts(
+        ItemNumbers* numbers = nullptr);
     // The order of the scene as it stands: item numbers, bundle counts and prices from
     // `pricelist` (none prices every line 0).
     [[nodiscard]] static KorvanProductOverview OfScene(const Pricelist* pricelist,

@@ -101,7 +101,7 @@ TEST_F(ScreenShotterTest, ATemporaryCameraTakesOverTheViewAndIsGoneAfterwards) {
     EXPECT_EQ(call.height, 720);
     EXPECT_EQ(call.depthBits, 24);
     EXPECT_TRUE(renderer.readFromLastTarget);
-    EXPECT_TRUE(renderer.released);
+    EXPECT_FALSE(renderer.released) << "the target is kept for the next shot";
     EXPECT_EQ(renderer.channels, 3);
     EXPECT_EQ(picture.Width(), 1280);
     EXPECT_EQ(picture.Height(), 720);
@@ -109,6 +109,21 @@ TEST_F(ScreenShotterTest, ATemporaryCameraTakesOverTheViewAndIsGoneAfterwards) {
     EXPECT_EQ(world.Find("_tempCam"), nullptr);
     EXPECT_EQ(world.GetRootCount(), rootsBefore);
     EXPECT_EQ(Camera::GetMain(world), main);
+}
+
+TEST_F(ScreenShotterTest, ShotsOfOneSizeShareATargetAndAnotherSizeReleasesIt) {
+    (void)ScreenShotter::Snap(world, 1280, 720);
+    const Engine::RenderTarget* first = renderer.lastTarget;
+    (void)ScreenShotter::Snap(world, 1280, 720);
+    EXPECT_EQ(renderer.lastTarget, first);
+    EXPECT_FALSE(renderer.released);
+    // Released before the new one is drawn: `released` compares with the last target drawn.
+    (void)ScreenShotter::Snap(world, 640, 480);
+    EXPECT_TRUE(renderer.released);
+    ASSERT_EQ(renderer.rendered.size(), 3u);
+    EXPECT_EQ(renderer.rendered[2].width, 640);
+    EXPECT_EQ(renderer.rendered[2].height, 480);
+    EXPECT_TRUE(renderer.readFromLastTarget);
 }
 
 TEST_F(ScreenShotterTest, AGivenCameraIsUsedInsteadOfTheMainOne) {

@@ -273,6 +273,20 @@ TEST_F(SerializedSceneTest, ADocumentWithMoreProductsThanAnyRoomIsCutOff) {
                 ElementsAre("The scene holds 5001 products; only the first 5000 are loaded"));
 }
 
+TEST_F(SerializedSceneTest, SavingMoreProductsThanTheReaderTakesWarnsAndKeepsThemAll) {
+    for (std::size_t i = 0; i < SerializedScene::kMaximumProducts; ++i)
+        Place("scene_shelf");
+    Testing::LogCapture log;
+    EXPECT_EQ(SerializedScene::PackFromScene().products.size(), SerializedScene::kMaximumProducts);
+    EXPECT_THAT(log.Warnings(), IsEmpty()) << "the limit itself still loads whole";
+    Place("scene_shelf");
+    EXPECT_EQ(SerializedScene::PackFromScene().products.size(),
+              SerializedScene::kMaximumProducts + 1);
+    EXPECT_THAT(
+        log.Warnings(),
+        ElementsAre("The scene holds 5001 products; a saved scene loads only the first 5000"));
+}
+
 TEST_F(SerializedSceneTest, TextsThatAreNotJsonObjectsAreRefused) {
     for (const char* text :
          {"", "   ", "not json", "[1,2]", "\"scene\"", "{\"products\":[", "42"}) {

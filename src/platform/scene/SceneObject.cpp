@@ -81,6 +81,7 @@ int SceneObject::GetSiblingIndex() const {
     if (!parent) {
         if (!world)
             return 0;
+        world->CompactRoots();
         for (std::size_t i = 0; i < world->roots.size(); ++i) {
             if (world->roots[i].get() == this)
                 return static_cast<int>(i);

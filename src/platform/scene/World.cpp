@@ -32,11 +32,17 @@ World::World() = default;
 
 World::~World() {
     tearingDown = true;
-    while (!roots.empty()) {
-        DestroyNow(*roots.front());
-        RunDestroyPass();
+    // One pass for the whole teardown, so the root list closes its gaps once.
+    destroyPassRunning = true;
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+        if (roots[i]) {
+            DestroyNow(*roots[i]);
+            RunDestroyPass();
+        }
     }
     RunDestroyPass();
+    destroyPassRunning = false;
+    CompactRoots();
     // Extensions last and newest first: components may use them until they are gone.
     while (!extensions.empty()) {
         extensions.pop_back();
@@ -68,7 +74,7 @@ SceneObject* World::Find(std::string_view path) const {
     const std::size_t slash = path.find('/');
     const std::string_view head = path.substr(0, slash);
     for (const auto& root : roots) {
-        if (root->name == head) {
+        if (root && root->name == head) {
             if (slash == std::string_view::npos)
                 return root.get();
             if (SceneObject* found = root->Find(path.substr(slash + 1)))
@@ -218,6 +224,20 @@ void World::DestroyNow(SceneObject& object) {
             Unregister(*component);
         }
     });
+    if (!object.parent && destroyPassRunning) {
+        // Looked for from where the last one was; the slot stays until the pass ends.
+        const std::size_t count = roots.size();
+        for (std::size_t step = 0; step < count; ++step) {
+            const std::size_t i = (nextRootGuess + step) % count;
+            if (roots[i].get() == &object) {
+                nextRootGuess = i + 1;
+                rootsHaveGaps = true;
+                std::unique_ptr<SceneObject> doomed = std::move(roots[i]);
+                return;
+            }
+        }
+        return;
+    }
     auto& siblings = object.parent ? object.parent->children : roots;
     auto it = std::find_if(siblings.begin(), siblings.end(),
                            [&object](const auto& sibling) { return sibling.get() == &object; });
@@ -225,6 +245,13 @@ void World::DestroyNow(SceneObject& object) {
         std::unique_ptr<SceneObject> doomed = std::move(*it);
         siblings.erase(it);
     }
+}
+
+void World::CompactRoots() const {
+    if (!rootsHaveGaps)
+        return;
+    rootsHaveGaps = false;
+    roots.erase(std::remove(roots.begin(), roots.end(), nullptr), roots.end());
 }
 
 void World::DestroyNow(Component& component) {
@@ -251,6 +278,8 @@ void World::DestroyNow(Component& component) {
 }
 
 void World::RunDestroyPass() {
+    const bool outermost = !destroyPassRunning;
+    destroyPassRunning = true;
     // Destroys requested by destroyed hooks join the same pass.
     while (!destroyQueue.empty()) {
         std::vector<RefBase> batch = std::move(destroyQueue);
@@ -263,6 +292,11 @@ void World::RunDestroyPass() {
                 DestroyNow(*component);
             }
         }
+    }
+    if (outermost) {
+        destroyPassRunning = false;
+        nextRootGuess = 0;
+        CompactRoots();
     }
 }
 
@@ -347,7 +381,10 @@ void World::CompactComponents() {
             components[write++] = component;
         }
     }
-    components.resize(write);
+    if (write != components.size()) {
+        components.resize(write);
+        typePositions.clear();
+    }
 }
 
 void World::RunFrame(double deltaSeconds) {

@@ -80,8 +80,14 @@ public:
     // Physics catches up at most this many steps per frame, so a long stall cannot snowball.
     static constexpr int kMaxPhysicsStepsPerFrame = 10;
 
-    [[nodiscard]] std::size_t GetRootCount() const { return roots.size(); }
-    [[nodiscard]] SceneObject& GetRoot(std::size_t index) const { return *roots[index]; }
+    [[nodiscard]] std::size_t GetRootCount() const {
+        CompactRoots();
+        return roots.size();
+    }
+    [[nodiscard]] SceneObject& GetRoot(std::size_t index) const {
+        CompactRoots();
+        return *roots[index];
+    }
     // A root by name, or a path from a root: "Room/Walls/North".
     [[nodiscard]] SceneObject* Find(std::string_view path) const;
 
@@ -114,16 +120,37 @@ private:
     void DestroyNow(SceneObject& object);
     void DestroyNow(Component& component);
     void RunDestroyPass();
+    // Takes out the slots of roots destroyed in a destroy pass.
+    void CompactRoots() const;
     void RunFirstFrameHooks();
     void RunPhysicsSteps(double deltaSeconds);
     void RunSystems(SystemPhase phase);
     template <class F>
     void ForEachLiveComponent(F&& call);
     void CompactComponents();
+    // The positions in `components` of every component that is a T, in creation order; slots
+    // emptied since are still listed.
+    template <class T>
+    const std::vector<std::size_t>& PositionsOf() const;
 
-    std::vector<std::unique_ptr<SceneObject>> roots;
+    // A destroy pass empties the slots of the roots it destroys and closes the gaps once at its
+    // end (or when the list is read): clearing a room of thousands of products one erase at a
+    // time would move the rest of the list for each.
+    mutable std::vector<std::unique_ptr<SceneObject>> roots;
+    mutable bool rootsHaveGaps = false;
+    // Where the last root destroyed in the pass was: a pass mostly destroys roots in order.
+    std::size_t nextRootGuess = 0;
+    bool destroyPassRunning = false;
     // Creation order; destroyed entries are cleared and compacted at the end of the frame.
     std::vector<Component*> components;
+    // Per type asked for, where its components are and how much of `components` has been looked
+    // at: a room holds tens of thousands of components, and cameras and surfaces are looked up
+    // every frame. Dropped whenever compaction moves the components.
+    struct TypePositions {
+        std::vector<std::size_t> positions;
+        std::size_t scanned = 0;
+    };
+    mutable std::unordered_map<std::type_index, TypePositions> typePositions;
     std::vector<RefBase> firstFramePending;
     std::vector<RefBase> destroyQueue;
     struct SystemEntry {
@@ -144,30 +171,39 @@ private:
 };
 
 template <class T>
+const std::vector<std::size_t>& World::PositionsOf() const {
+    TypePositions& index = typePositions[std::type_index(typeid(T))];
+    for (; index.scanned < components.size(); ++index.scanned) {
+        if (dynamic_cast<T*>(components[index.scanned]) != nullptr) {
+            index.positions.push_back(index.scanned);
+        }
+    }
+    return index.positions;
+}
+
+template <class T>
 std::vector<T*> World::FindAll(bool includeInactive) const {
     std::vector<T*> found;
-    for (Component* component : components) {
+    for (const std::size_t position : PositionsOf<T>()) {
+        Component* component = components[position];
         if (component == nullptr || component->destroying)
             continue;
         if (!includeInactive && !component->IsActiveAndEnabled())
             continue;
-        if (auto* typed = dynamic_cast<T*>(component)) {
-            found.push_back(typed);
-        }
+        found.push_back(dynamic_cast<T*>(component));
     }
     return found;
 }
 
 template <class T>
 T* World::FindFirst(bool includeInactive) const {
-    for (Component* component : components) {
+    for (const std::size_t position : PositionsOf<T>()) {
+        Component* component = components[position];
         if (component == nullptr || component->destroying)
             continue;
         if (!includeInactive && !component->IsActiveAndEnabled())
             continue;
-        if (auto* typed = dynamic_cast<T*>(component)) {
-            return typed;
-        }
+        return dynamic_cast<T*>(component);
     }
     return nullptr;
 }

@@ -97,6 +97,30 @@ TEST_F(OverlapNotificationTest, StaticPairsAreNeverNotifiedButTwoBodiesAre) {
     EXPECT_THAT(Step(), ElementsAre("a.box<b.box", "a<b.box", "b.box<a.box", "b<a.box"));
 }
 
+// A room where every product has a body: the pairs come out as with a few bodies, in
+// registration order, neighbours that only touch and far ones that share a column left out.
+TEST_F(OverlapNotificationTest, ARowOfBodiesIsPairedWithItsNeighboursOnly) {
+    Wall("wall", {2.0f, 0, 0});  // reaches x = 0, into the first product only
+    constexpr int kCount = 9;
+    for (int k = 0; k < kCount; ++k) {
+        // Leftwards, against the registration order, 0.1 m into the previous one; the last only
+        // touches its neighbour.
+        const float x = -(k < kCount - 1 ? 0.9f * k : 0.9f * (k - 1) + 1.0f);
+        Product("p" + std::to_string(k), {x, 0, 0.5f},
+                {("p" + std::to_string(k) + ".box").c_str()});
+    }
+    Product("far", {-0.9f * 3, 0, 10}, {"far.box"});
+    std::vector<std::string> expected = {"wall<p0.box", "p0.box<wall", "p0<wall"};
+    for (int k = 0; k + 1 < kCount - 1; ++k) {
+        const std::string a = "p" + std::to_string(k);
+        const std::string b = "p" + std::to_string(k + 1);
+        for (const std::string& line : {a + ".box<" + b + ".box", a + "<" + b + ".box",
+                                        b + ".box<" + a + ".box", b + "<" + a + ".box"})
+            expected.push_back(line);
+    }
+    EXPECT_THAT(Step(), ::testing::ElementsAreArray(expected));
+}
+
 TEST_F(OverlapNotificationTest, TriggersAreNotifiedAndTouchingIsNot) {
     Product("cabinet", {0, 0, 0}, {"door"});
     Engine::BoxCollider& zone = Box("zone", {0, 0, 0}, glm::vec3(3));

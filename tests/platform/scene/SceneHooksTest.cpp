@@ -190,4 +190,66 @@ TEST_F(SceneHooksTest, ReparentingKeepsWorldPose) {
     EXPECT_NEAR(b.transform.localScale.x, 0.5, 1e-5);
 }
 
+// A pass destroys roots without closing the list after each; hooks that run in between still see
+// only the living roots, in order.
+TEST_F(SceneHooksTest, RootsDestroyedInAPassAreGoneForTheHooksAfterThem) {
+    SceneObject& a = world.CreateObject("a");
+    world.CreateObject("keep");
+    SceneObject& b = world.CreateObject("b");
+    SceneObject& c = world.CreateObject("c");
+    SceneObject& last = world.CreateObject("last");
+    std::vector<std::string> seen;
+    int lastIndex = -1;
+    Record(c, "c").onHook = [&](HookRecorder&, const char* hook) {
+        if (std::string(hook) != "Destroy")
+            return;
+        seen.push_back(world.Find("a") == nullptr ? "no a" : "a");
+        seen.push_back(world.Find("keep") != nullptr ? "keep" : "no keep");
+        for (std::size_t i = 0; i < world.GetRootCount(); ++i)
+            seen.push_back(world.GetRoot(i).name);
+        lastIndex = last.GetSiblingIndex();
+    };
+    world.Destroy(a);
+    world.Destroy(b);
+    world.Destroy(c);
+    world.RunFrame(0.0);
+    EXPECT_THAT(seen, ElementsAre("no a", "keep", "keep", "c", "last"));
+    EXPECT_EQ(lastIndex, 2);
+    ASSERT_EQ(world.GetRootCount(), 2u);
+    EXPECT_EQ(world.GetRoot(0).name, "keep");
+    EXPECT_EQ(world.GetRoot(1).name, "last");
+}
+
+// FindAll remembers where each type's components are; components made, destroyed, deactivated
+// and made again between queries still come back exactly, in creation order.
+TEST_F(SceneHooksTest, FindAllFollowsComponentsMadeAndDestroyedBetweenQueries) {
+    const auto tags = [this] {
+        std::vector<std::string> found;
+        for (const HookRecorder* recorder : world.FindAll<HookRecorder>())
+            found.push_back(recorder->tag);
+        return found;
+    };
+    SceneObject& a = world.CreateObject("a");
+    Record(a, "a");
+    SceneObject& b = world.CreateObject("b");
+    Record(b, "b");
+    world.CreateObject("plain");
+    EXPECT_THAT(tags(), ElementsAre("a", "b"));
+    SceneObject& c = world.CreateObject("c");
+    Record(c, "c");
+    EXPECT_THAT(tags(), ElementsAre("a", "b", "c"));
+    world.Destroy(a);
+    EXPECT_THAT(tags(), ElementsAre("a", "b", "c")) << "found until the frame's end";
+    world.RunFrame(0.0);
+    Record(world.CreateObject("d"), "d");
+    b.SetActive(false);
+    EXPECT_THAT(tags(), ElementsAre("c", "d"));
+    EXPECT_EQ(world.FindFirst<HookRecorder>()->tag, "c");
+    ASSERT_NE(world.FindFirst<HookRecorder>(true), nullptr);
+    EXPECT_EQ(world.FindFirst<HookRecorder>(true)->tag, "b");
+    world.DestroyImmediate(c);
+    EXPECT_THAT(tags(), ElementsAre("d"));
+    EXPECT_EQ(world.FindAll<HookRecorder>(true).size(), 2u);
+}
+
 }  // namespace
