@@ -45,6 +45,7 @@ void LeftMenu::OnDestroy() {
 
 void LeftMenu::Show() {
     if (panel) {
+        panel->GetObject().SetActive(true);
         panel->SetAlpha(1);
     }
 }
@@ -52,6 +53,8 @@ void LeftMenu::Show() {
 void LeftMenu::Hide() {
     if (panel) {
         panel->SetAlpha(0);
+        // A hidden menu must not take the pointer from what lies under it.
+        panel->GetObject().SetActive(false);
     }
 }
 

@@ -22,7 +22,7 @@ public:
     Engine::Ref<Engine::Sprite> logo;
     Engine::Ref<ProductMenu> productMenu;
     Engine::Ref<Server::LogoResources> logoResources;
-    // Its alpha shows or hides the menu.
+    // Shows or hides the menu: active and opaque, or transparent and inactive.
     Engine::Ref<Engine::Widget> panel;
 
     // The window's fields, logo, productMenu, logoResources, panel.

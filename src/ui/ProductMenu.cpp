@@ -1,7 +1,6 @@
 #include "ui/ProductMenu.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 
 #include "core/DraggableSnap.h"
@@ -33,9 +32,22 @@ namespace {
     return Dvar::DVar::GetString(product.key.Key(), product.key.Key());
 }
 
+// Upper case of ASCII and of the Latin-1 letters the catalogue's languages use ("Sæt" gives
+// "SÆT"); other characters stay as they are.
 [[nodiscard]] std::string UpperCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 'a' && c <= 'z') {
+            text[i] = static_cast<char>(c - 'a' + 'A');
+        } else if (c == 0xC3 && i + 1 < text.size()) {
+            const auto next = static_cast<unsigned char>(text[i + 1]);
+            // U+00E0 ... U+00FE without the division sign U+00F7.
+            if (next >= 0xA0 && next <= 0xBE && next != 0xB7) {
+                text[i + 1] = static_cast<char>(next - 0x20);
+            }
+            ++i;
+        }
+    }
     return text;
 }
 
