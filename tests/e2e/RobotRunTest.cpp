@@ -361,6 +361,46 @@ TEST_F(StartUpTest, ADealerFromTheCommandLineShowsItsSplashWithoutAskingForTheCo
         << "the splash's button uncovers the series menu";
 }
 
+// The demo's own script: a first start where the person picks the country and the series, opens
+// a list of the product menu and drags three products out of it into the room, by pointer input
+// alone, then the order of what stands in the room.
+TEST_F(StartUpTest, ThreeProductsDraggedFromTheMenuAreOrdered) {
+    const fs::path script = fs::path(KORVAN_SOURCE_DIR) / "scripts" / "robot" / "demo.json";
+    const nlohmann::json steps = nlohmann::json::parse(ReadFile(script))["steps"];
+    for (const nlohmann::json& step : steps)
+        ASSERT_FALSE(step.contains("spawn")) << "the menu, not the robot, creates the products";
+    const AppRun run = RunWithServer(script.string());
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(Count(run.err, "Select country 1"), 1) << run.err;
+
+    const fs::path seed(KORVAN_SERVER_DATA_DIR);
+    const nlohmann::json pricelist =
+        nlohmann::json::parse(ReadFile(seed / "pricelists" / "denmark.json"));
+    const nlohmann::json range = nlohmann::json::parse(ReadFile(seed / "range.json"));
+    std::map<std::string, int> prices;
+    for (const auto& item : pricelist["item"])
+        prices[item["number"]] = item["price"];
+    std::map<std::string, std::string> names;
+    for (const auto& item : range["items"])
+        names[item["number"]] = item["names"]["da"];
+    // The cabinets 80 and 40 and the box, in the order they were dragged in.
+    const std::vector<std::string> expected = {"1280-10", "1240-10", "1245-10"};
+    const std::vector<std::vector<std::string>> rows = OrderRows(run.out);
+    ASSERT_EQ(rows.size(), expected.size() + 1) << run.out;
+    int total = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const int price = prices.at(expected[i]);
+        total += price;
+        EXPECT_EQ(rows[i], (std::vector<std::string>{expected[i], names.at(expected[i]), "1",
+                                                     std::to_string(price), std::to_string(price)}))
+            << run.out;
+    }
+    EXPECT_EQ(rows.back(), (std::vector<std::string>{"total", std::to_string(total)})) << run.out;
+    for (const char* screen : {"start-country.png", "start-series.png", "menu.png", "menu-list.png",
+                               "korvan-screen.png", "korvan-room.png"})
+        EXPECT_TRUE(fs::exists(folder / "out" / screen)) << screen;
+}
+
 TEST_F(RobotRunTest, AWaitForThatIsNeverMetFailsNamingTheObject) {
     const fs::path script = folder / "wait.json";
     std::ofstream(script) << R"({ "steps": [
