@@ -229,38 +229,43 @@ protected:
     std::optional<Testing::ServerProcess> server;
 };
 
-TEST_F(RobotOrderTest, PrintsTheScenesOrderPricedFromTheCountrysSeedPriceList) {
-    const AppRun run = RunWithServer(Data("order.json"));
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    ASSERT_NE(run.out.find("order for country 2:"), std::string::npos) << run.out;
-
+// The printed order: each item number with its count, priced from the seed's price list
+// `pricelist` and named in `language`, in this order, then the total.
+void ExpectOrderLines(const std::string& out, const std::string& pricelist,
+                      const std::string& language,
+                      const std::vector<std::pair<std::string, int>>& expected) {
     const fs::path seed(KORVAN_SERVER_DATA_DIR);
-    const nlohmann::json pricelist =
-        nlohmann::json::parse(ReadFile(seed / "pricelists" / "united-kingdom.json"));
+    const nlohmann::json prices = nlohmann::json::parse(ReadFile(seed / "pricelists" / pricelist));
     const nlohmann::json range = nlohmann::json::parse(ReadFile(seed / "range.json"));
-    std::map<std::string, int> prices;
-    for (const auto& item : pricelist["item"])
-        prices[item["number"]] = item["price"];
+    std::map<std::string, int> priceOf;
+    for (const auto& item : prices["item"])
+        priceOf[item["number"]] = item["price"];
     std::map<std::string, std::string> names;
     for (const auto& item : range["items"])
-        names[item["number"]] = item["names"]["en"];
+        names[item["number"]] = item["names"][language];
 
-    // Two cabinets on their included legs, one LED strip, and the user's drivers and fader.
-    const std::vector<std::pair<std::string, int>> expected = {
-        {"1280-10", 2}, {"1293-00", 1}, {"1295-00", 2}, {"1296-00", 1}};
-    const std::vector<std::vector<std::string>> rows = OrderRows(run.out);
-    ASSERT_EQ(rows.size(), expected.size() + 1) << run.out;
+    const std::vector<std::vector<std::string>> rows = OrderRows(out);
+    ASSERT_EQ(rows.size(), expected.size() + 1) << out;
     int total = 0;
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const auto& [number, count] = expected[i];
-        const int price = prices.at(number);
+        const int price = priceOf.at(number);
         total += count * price;
         EXPECT_EQ(rows[i],
                   (std::vector<std::string>{number, names.at(number), std::to_string(count),
                                             std::to_string(price), std::to_string(count * price)}))
-            << run.out;
+            << out;
     }
-    EXPECT_EQ(rows.back(), (std::vector<std::string>{"total", std::to_string(total)})) << run.out;
+    EXPECT_EQ(rows.back(), (std::vector<std::string>{"total", std::to_string(total)})) << out;
+}
+
+TEST_F(RobotOrderTest, PrintsTheScenesOrderPricedFromTheCountrysSeedPriceList) {
+    const AppRun run = RunWithServer(Data("order.json"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_NE(run.out.find("order for country 2:"), std::string::npos) << run.out;
+    // Two cabinets on their included legs, one LED strip, and the user's drivers and fader.
+    ExpectOrderLines(run.out, "united-kingdom.json", "en",
+                     {{"1280-10", 2}, {"1293-00", 1}, {"1295-00", 2}, {"1296-00", 1}});
 }
 
 TEST_F(RobotOrderTest, APreparedSetFromTheMenuIsOrderedAsItsProducts) {
@@ -373,29 +378,9 @@ TEST_F(StartUpTest, ThreeProductsDraggedFromTheMenuAreOrdered) {
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(Count(run.err, "Select country 1"), 1) << run.err;
 
-    const fs::path seed(KORVAN_SERVER_DATA_DIR);
-    const nlohmann::json pricelist =
-        nlohmann::json::parse(ReadFile(seed / "pricelists" / "denmark.json"));
-    const nlohmann::json range = nlohmann::json::parse(ReadFile(seed / "range.json"));
-    std::map<std::string, int> prices;
-    for (const auto& item : pricelist["item"])
-        prices[item["number"]] = item["price"];
-    std::map<std::string, std::string> names;
-    for (const auto& item : range["items"])
-        names[item["number"]] = item["names"]["da"];
     // The cabinets 80 and 40 and the box, in the order they were dragged in.
-    const std::vector<std::string> expected = {"1280-10", "1240-10", "1245-10"};
-    const std::vector<std::vector<std::string>> rows = OrderRows(run.out);
-    ASSERT_EQ(rows.size(), expected.size() + 1) << run.out;
-    int total = 0;
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        const int price = prices.at(expected[i]);
-        total += price;
-        EXPECT_EQ(rows[i], (std::vector<std::string>{expected[i], names.at(expected[i]), "1",
-                                                     std::to_string(price), std::to_string(price)}))
-            << run.out;
-    }
-    EXPECT_EQ(rows.back(), (std::vector<std::string>{"total", std::to_string(total)})) << run.out;
+    ExpectOrderLines(run.out, "denmark.json", "da",
+                     {{"1280-10", 1}, {"1240-10", 1}, {"1245-10", 1}});
     for (const char* screen : {"start-country.png", "start-series.png", "menu.png", "menu-list.png",
                                "korvan-screen.png", "korvan-room.png"})
         EXPECT_TRUE(fs::exists(folder / "out" / screen)) << screen;
