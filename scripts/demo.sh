@@ -32,8 +32,9 @@ for error in reply.get("errors", []):
 echo
 
 # The configurator itself: the robot chooses a country and a series on the start-up screens,
-# furnishes the room, writes screenshots and prints its order, priced by the server; in a window when there is a display (which then stays open
-# for the user), otherwise headless.
+# drags three products from the product menu into the room, writes a screenshot of each screen
+# and prints its order, priced by the server; in a window when there is a display (which then
+# stays open for the user), otherwise headless.
 app=./build/release/app/korvan-configurator
 # A store of its own, emptied each time, so every demo is a first start: the robot picks the
 # country, then the series, on the start-up screens.
@@ -47,6 +48,7 @@ else
     [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && echo "demo: no window (see above); running headless"
     "$app" --headless --script scripts/robot/demo.json --out out
     echo "demo: the start-up screens are in $(pwd)/out/start-country.png and out/start-series.png;"
-    echo "demo: the furnished room is in $(pwd)/out/korvan-room.png (and out/korvan-room.jpg);"
+    echo "demo: the product menu in out/menu.png and out/menu-list.png;"
+    echo "demo: the furnished room in out/korvan-screen.png and out/korvan-room.png (and .jpg);"
     echo "demo: its order lines above are priced from country 1's price list on korvan-server"
 fi

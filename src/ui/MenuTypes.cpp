@@ -8,7 +8,10 @@
 #include "ui/BtnClearScene.h"
 #include "ui/BtnReturnToSeries.h"
 #include "ui/ExpandableList.h"
+#include "ui/LeftMenu.h"
 #include "ui/LoadSceneButton.h"
+#include "ui/ProductMenu.h"
+#include "ui/SeriesMenu.h"
 #include "ui/UiLayerTypes.h"
 
 namespace Ui {
@@ -27,6 +30,9 @@ void RegisterMenuTypes() {
     types.Register<BtnReturnToSeries>();
     types.Register<BtnClearScene>();
     types.Register<LoadSceneButton>();
+    types.Register<SeriesMenu>();
+    types.Register<LeftMenu>();
+    types.Register<ProductMenu>();
 
     Engine::MethodRegistry& methods = Engine::MethodRegistry::Instance();
     methods.Register<ExpandableList>("Toggle", &ExpandableList::Toggle);
@@ -38,6 +44,10 @@ void RegisterMenuTypes() {
     methods.Register<BtnClearScene>("OnClick", &BtnClearScene::OnClick);
     methods.Register(Engine::TypeOf<BtnClearScene>(), "ClearAll", &ClearAllFromLayout);
     methods.Register<LoadSceneButton>("OnClick", &LoadSceneButton::OnClick);
+    methods.Register<SeriesMenu>("OnSelect3DMode", &SeriesMenu::OnSelect3DMode);
+    methods.Register<LeftMenu>("Show", &LeftMenu::Show);
+    methods.Register<LeftMenu>("Hide", &LeftMenu::Hide);
+    methods.Register<ProductMenu>("Setup", &ProductMenu::Setup);
 }
 
 }  // namespace Ui

@@ -8,7 +8,6 @@
 #include "ui/Countries.h"
 #include "ui/CountrySelector.h"
 #include "ui/DealerLogin.h"
-#include "ui/DealerSeriesList.h"
 #include "ui/DealerSplash.h"
 #include "ui/DownloadProgressBar.h"
 #include "ui/Duplicator.h"
@@ -49,7 +48,6 @@ void RegisterUiLayerTypes() {
     types.Register<DealerLogin>();
     types.Register<DealerSplash>();
     types.Register<VorlinNav>();
-    types.Register<DealerSeriesList>();
     RegisterControlTypes();
     RegisterMenuTypes();
 
@@ -80,7 +78,6 @@ void RegisterUiLayerTypes() {
     methods.Register<DealerSplash>("OnButton", &DealerSplash::OnButton);
     methods.Register<VorlinNav>("Show", &VorlinNav::Show);
     methods.Register<VorlinNav>("Hide", &VorlinNav::Hide);
-    methods.Register<DealerSeriesList>("Setup", &DealerSeriesList::Setup);
 }
 
 }  // namespace Ui

@@ -229,38 +229,43 @@ protected:
     std::optional<Testing::ServerProcess> server;
 };
 
-TEST_F(RobotOrderTest, PrintsTheScenesOrderPricedFromTheCountrysSeedPriceList) {
-    const AppRun run = RunWithServer(Data("order.json"));
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    ASSERT_NE(run.out.find("order for country 2:"), std::string::npos) << run.out;
-
+// The printed order: each item number with its count, priced from the seed's price list
+// `pricelist` and named in `language`, in this order, then the total.
+void ExpectOrderLines(const std::string& out, const std::string& pricelist,
+                      const std::string& language,
+                      const std::vector<std::pair<std::string, int>>& expected) {
     const fs::path seed(KORVAN_SERVER_DATA_DIR);
-    const nlohmann::json pricelist =
-        nlohmann::json::parse(ReadFile(seed / "pricelists" / "united-kingdom.json"));
+    const nlohmann::json prices = nlohmann::json::parse(ReadFile(seed / "pricelists" / pricelist));
     const nlohmann::json range = nlohmann::json::parse(ReadFile(seed / "range.json"));
-    std::map<std::string, int> prices;
-    for (const auto& item : pricelist["item"])
-        prices[item["number"]] = item["price"];
+    std::map<std::string, int> priceOf;
+    for (const auto& item : prices["item"])
+        priceOf[item["number"]] = item["price"];
     std::map<std::string, std::string> names;
     for (const auto& item : range["items"])
-        names[item["number"]] = item["names"]["en"];
+        names[item["number"]] = item["names"][language];
 
-    // Two cabinets on their included legs, one LED strip, and the user's drivers and fader.
-    const std::vector<std::pair<std::string, int>> expected = {
-        {"1280-10", 2}, {"1293-00", 1}, {"1295-00", 2}, {"1296-00", 1}};
-    const std::vector<std::vector<std::string>> rows = OrderRows(run.out);
-    ASSERT_EQ(rows.size(), expected.size() + 1) << run.out;
+    const std::vector<std::vector<std::string>> rows = OrderRows(out);
+    ASSERT_EQ(rows.size(), expected.size() + 1) << out;
     int total = 0;
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const auto& [number, count] = expected[i];
-        const int price = prices.at(number);
+        const int price = priceOf.at(number);
         total += count * price;
         EXPECT_EQ(rows[i],
                   (std::vector<std::string>{number, names.at(number), std::to_string(count),
                                             std::to_string(price), std::to_string(count * price)}))
-            << run.out;
+            << out;
     }
-    EXPECT_EQ(rows.back(), (std::vector<std::string>{"total", std::to_string(total)})) << run.out;
+    EXPECT_EQ(rows.back(), (std::vector<std::string>{"total", std::to_string(total)})) << out;
+}
+
+TEST_F(RobotOrderTest, PrintsTheScenesOrderPricedFromTheCountrysSeedPriceList) {
+    const AppRun run = RunWithServer(Data("order.json"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_NE(run.out.find("order for country 2:"), std::string::npos) << run.out;
+    // Two cabinets on their included legs, one LED strip, and the user's drivers and fader.
+    ExpectOrderLines(run.out, "united-kingdom.json", "en",
+                     {{"1280-10", 2}, {"1293-00", 1}, {"1295-00", 2}, {"1296-00", 1}});
 }
 
 TEST_F(RobotOrderTest, APreparedSetFromTheMenuIsOrderedAsItsProducts) {
@@ -359,6 +364,26 @@ TEST_F(StartUpTest, ADealerFromTheCommandLineShowsItsSplashWithoutAskingForTheCo
     EXPECT_GT(Share(Decode(out / "dealer-splash.png"), IsAccent), 0.005) << "the splash button";
     EXPECT_GT(Share(Decode(out / "dealer-series.png"), IsAccent), 0.05)
         << "the splash's button uncovers the series menu";
+}
+
+// The demo's own script: a first start where the person picks the country and the series, opens
+// a list of the product menu and drags three products out of it into the room, by pointer input
+// alone, then the order of what stands in the room.
+TEST_F(StartUpTest, ThreeProductsDraggedFromTheMenuAreOrdered) {
+    const fs::path script = fs::path(KORVAN_SOURCE_DIR) / "scripts" / "robot" / "demo.json";
+    const nlohmann::json steps = nlohmann::json::parse(ReadFile(script))["steps"];
+    for (const nlohmann::json& step : steps)
+        ASSERT_FALSE(step.contains("spawn")) << "the menu, not the robot, creates the products";
+    const AppRun run = RunWithServer(script.string());
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(Count(run.err, "Select country 1"), 1) << run.err;
+
+    // The cabinets 80 and 40 and the box, in the order they were dragged in.
+    ExpectOrderLines(run.out, "denmark.json", "da",
+                     {{"1280-10", 1}, {"1240-10", 1}, {"1245-10", 1}});
+    for (const char* screen : {"start-country.png", "start-series.png", "menu.png", "menu-list.png",
+                               "korvan-screen.png", "korvan-room.png"})
+        EXPECT_TRUE(fs::exists(folder / "out" / screen)) << screen;
 }
 
 TEST_F(RobotRunTest, AWaitForThatIsNeverMetFailsNamingTheObject) {

@@ -1,6 +1,7 @@
 #pragma once
-// The shipped start-up screens (assets/ui) in a test world: every layout instantiated together
-// under the UI root as the application does, the key-value store in a temporary folder, and a
+// The shipped start-up screens (assets/ui) in a test world, optionally after the demo catalogue
+// with the resource lookup built on it: every layout instantiated together under the UI root as
+// the application does, the key-value store in a temporary folder, and a
 // scripted HTTP backend that answers each endpoint from the table `replies` (an endpoint
 // without an entry waits). Frames are stepped by hand.
 
@@ -13,9 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/CoreTypes.h"
+#include "core/ResourceLookup.h"
 #include "dvar/DVar.h"
 #include "dvar/DVarContainer.h"
 #include "dvar/DVarTypes.h"
+#include "furniture/KorvanProduct.h"
 #include "platform/PlatformTypes.h"
 #include "platform/authored/AssetDatabase.h"
 #include "platform/net/ScriptedHttpClient.h"
@@ -48,12 +52,21 @@ inline const std::string kDealerReply =
 
 class StartScreens {
 public:
-    StartScreens() {
+    explicit StartScreens(bool withCatalogue = false) {
         Engine::RegisterPlatformTypes();
+        StandardConfigurator::RegisterCoreTypes();
+        StandardConfigurator::RegisterResourceLookupTypes();
+        Furniture::RegisterFurnitureTypes();
         Server::RegisterServerTypes();
         Pricing::RegisterPricelistTypes();
         Dvar::RegisterDVarTypes();
         Ui::RegisterUiLayerTypes();
+        if (withCatalogue) {
+            const Engine::AssetLoadResult catalogue = assets.LoadFolder(KORVAN_CATALOGUE_DIR);
+            EXPECT_TRUE(catalogue) << catalogue.ToString();
+            StandardConfigurator::ResourceLookup::SetSources({&assets, &world.World()});
+            StandardConfigurator::ResourceLookup::Initialize();
+        }
         const Engine::AssetLoadResult loaded =
             assets.LoadFolder(std::string(KORVAN_SOURCE_DIR) + "/assets/ui");
         EXPECT_TRUE(loaded) << loaded.ToString();
