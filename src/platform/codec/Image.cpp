@@ -6,6 +6,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include "platform/codec/detail/JpegHuffmanTables.h"
 #include "platform/log/Log.h"
 
 namespace Engine {
@@ -58,6 +59,12 @@ ImageDecodeResult Image::Decode(std::string_view bytes) {
     }
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
         return DecodeFailure("more than 2 GiB of bytes");
+    }
+    const bool jpeg = bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+                      static_cast<unsigned char>(bytes[1]) == 0xD8;
+    if (jpeg && detail::JpegHuffmanTables::HasOversizedTable(bytes)) {
+        return DecodeFailure("a Huffman table of the JPEG declares more than " +
+                             std::to_string(detail::JpegHuffmanTables::maximumCodes) + " codes");
     }
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = static_cast<int>(bytes.size());

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -102,6 +105,56 @@ TEST(ImageTest, BytesThatAreNoPictureFailWithStbsReason) {
         EXPECT_FALSE(decoded);
         EXPECT_EQ(decoded.error, error);
     }
+}
+
+std::string ReadTestFile(const std::string& name) {
+    std::ifstream file(std::string(KORVAN_TEST_DATA_DIR) + "/codec/" + name, std::ios::binary);
+    EXPECT_TRUE(file) << name;
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// A JPEG stream up to its first scan: one 8 x 8 grey frame and one Huffman table of `codes`.
+std::string JpegWithHuffmanTable(int codes, bool afterTheScan) {
+    std::string table = {'\x00'};  // DC table 0
+    for (int length = 1; length <= 16; ++length) {
+        const int here = std::min(255, std::max(0, codes - 255 * (length - 1)));
+        table += static_cast<char>(here);
+    }
+    table += std::string(static_cast<std::size_t>(codes), '\x01');
+    const auto segment = [](char marker, const std::string& body) {
+        const std::size_t length = body.size() + 2;
+        return std::string{'\xFF', marker, static_cast<char>(length >> 8),
+                           static_cast<char>(length & 0xFF)} +
+               body;
+    };
+    const std::string frame =
+        segment('\xC0', std::string("\x08\x00\x08\x00\x08\x01\x01\x11\x00", 9));
+    const std::string scan = segment('\xDA', std::string("\x01\x01\x00\x00\x3F\x00", 6)) +
+                             std::string("\x12\x34\xFF\x00\x56", 5);
+    const std::string huffman = segment('\xC4', table);
+    return std::string("\xFF\xD8", 2) + frame + (afterTheScan ? scan + huffman : huffman + scan) +
+           std::string("\xFF\xD9", 2);
+}
+
+// The decoder writes the codes of an oversized Huffman table past its arrays, so such a picture
+// is refused before it gets there, wherever the table stands.
+TEST(ImageTest, AJpegWithAHuffmanTableOfMoreThan256CodesIsRefused) {
+    const std::string refused =
+        "cannot decode the image: a Huffman table of the JPEG declares more "
+        "than 256 codes";
+    const std::pair<std::string, std::string> cases[] = {
+        {"before the scan", JpegWithHuffmanTable(257, false)},
+        {"between the scans", JpegWithHuffmanTable(4080, true)},
+        {"found by fuzzing", ReadTestFile("jpeg-huffman-table-of-too-many-codes.jpg")},
+        {"a fuzzed screenshot",
+         ReadTestFile("jpeg-screenshot-huffman-table-of-too-many-codes.jpg")},
+    };
+    for (const auto& [name, bytes] : cases) {
+        EXPECT_EQ(Image::Decode(bytes).error, refused) << name;
+    }
+    // A full table is still the decoder's to judge.
+    EXPECT_EQ(Image::Decode(JpegWithHuffmanTable(256, false)).error.find("Huffman table"),
+              std::string::npos);
 }
 
 TEST(ImageTest, FlipVerticallyReversesTheRows) {
