@@ -62,9 +62,10 @@ ImageDecodeResult Image::Decode(std::string_view bytes) {
     }
     const bool jpeg = bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
                       static_cast<unsigned char>(bytes[1]) == 0xD8;
-    if (jpeg && detail::JpegHuffmanTables::HasOversizedTable(bytes)) {
-        return DecodeFailure("a Huffman table of the JPEG declares more than " +
-                             std::to_string(detail::JpegHuffmanTables::maximumCodes) + " codes");
+    if (jpeg) {
+        if (const std::optional<std::string> problem = detail::JpegHuffmanTables::Problem(bytes)) {
+            return DecodeFailure(*problem);
+        }
     }
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = static_cast<int>(bytes.size());

@@ -113,48 +113,67 @@ std::string ReadTestFile(const std::string& name) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// A JPEG stream up to its first scan: one 8 x 8 grey frame and one Huffman table of `codes`.
-std::string JpegWithHuffmanTable(int codes, bool afterTheScan) {
-    std::string table = {'\x00'};  // DC table 0
-    for (int length = 1; length <= 16; ++length) {
-        const int here = std::min(255, std::max(0, codes - 255 * (length - 1)));
-        table += static_cast<char>(here);
-    }
-    table += std::string(static_cast<std::size_t>(codes), '\x01');
-    const auto segment = [](char marker, const std::string& body) {
-        const std::size_t length = body.size() + 2;
-        return std::string{'\xFF', marker, static_cast<char>(length >> 8),
-                           static_cast<char>(length & 0xFF)} +
-               body;
-    };
-    const std::string frame =
-        segment('\xC0', std::string("\x08\x00\x08\x00\x08\x01\x01\x11\x00", 9));
-    const std::string scan = segment('\xDA', std::string("\x01\x01\x00\x00\x3F\x00", 6)) +
-                             std::string("\x12\x34\xFF\x00\x56", 5);
-    const std::string huffman = segment('\xC4', table);
-    return std::string("\xFF\xD8", 2) + frame + (afterTheScan ? scan + huffman : huffman + scan) +
-           std::string("\xFF\xD9", 2);
+std::string Segment(char marker, const std::string& body) {
+    const std::size_t length = body.size() + 2;
+    return std::string{'\xFF', marker, static_cast<char>(length >> 8),
+                       static_cast<char>(length & 0xFF)} +
+           body;
 }
 
-// The decoder writes the codes of an oversized Huffman table past its arrays, so such a picture
-// is refused before it gets there, wherever the table stands.
-TEST(ImageTest, AJpegWithAHuffmanTableOfMoreThan256CodesIsRefused) {
-    const std::string refused =
-        "cannot decode the image: a Huffman table of the JPEG declares more "
-        "than 256 codes";
-    const std::pair<std::string, std::string> cases[] = {
-        {"before the scan", JpegWithHuffmanTable(257, false)},
-        {"between the scans", JpegWithHuffmanTable(4080, true)},
-        {"found by fuzzing", ReadTestFile("jpeg-huffman-table-of-too-many-codes.jpg")},
-        {"a fuzzed screenshot",
-         ReadTestFile("jpeg-screenshot-huffman-table-of-too-many-codes.jpg")},
-    };
-    for (const auto& [name, bytes] : cases) {
-        EXPECT_EQ(Image::Decode(bytes).error, refused) << name;
+// One define-Huffman-table segment: table `classAndId` with `codes` codes, as many of each
+// length as fit.
+std::string HuffmanTable(char classAndId, int codes) {
+    std::string table = {classAndId};
+    for (int length = 1; length <= 16; ++length) {
+        table += static_cast<char>(std::min(255, std::max(0, codes - 255 * (length - 1))));
     }
-    // A full table is still the decoder's to judge.
-    EXPECT_EQ(Image::Decode(JpegWithHuffmanTable(256, false)).error.find("Huffman table"),
-              std::string::npos);
+    table += std::string(static_cast<std::size_t>(codes), '\x01');
+    return Segment('\xC4', table);
+}
+
+// An 8 x 8 grey baseline JPEG with `segments` after its frame header; `scan` decodes its one
+// component with DC table 0 and AC table 0.
+const std::string scan = Segment('\xDA', std::string("\x01\x01\x00\x00\x3F\x00", 6)) +
+                         std::string("\x12\x34\xFF\x00\x56", 5);
+std::string Jpeg(const std::vector<std::string>& segments) {
+    std::string bytes = std::string("\xFF\xD8", 2) +
+                        Segment('\xC0', std::string("\x08\x00\x08\x00\x08\x01\x01\x11\x00", 9));
+    for (const std::string& segment : segments) {
+        bytes += segment;
+    }
+    return bytes + std::string("\xFF\xD9", 2);
+}
+
+// The decoder writes the codes of an oversized Huffman table past its arrays and decodes with
+// whatever memory an undefined table holds, so such pictures are refused before they get there.
+TEST(ImageTest, AJpegWhoseHuffmanTablesTheDecoderCannotUseSafelyIsRefused) {
+    const std::string tooMany =
+        "cannot decode the image: a Huffman table of the JPEG declares more than 256 codes";
+    const std::string undefined =
+        "cannot decode the image: a scan of the JPEG uses a Huffman table the picture never "
+        "defines";
+    const std::string dc = HuffmanTable('\x00', 12);
+    const std::string ac = HuffmanTable('\x10', 12);
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string error;
+    } cases[] = {
+        {"257 codes before the scan", Jpeg({HuffmanTable('\x00', 257), ac, scan}), tooMany},
+        {"4080 codes between the scans", Jpeg({dc, ac, scan, HuffmanTable('\x11', 4080)}), tooMany},
+        {"a scan before its AC table", Jpeg({dc, scan, ac}), undefined},
+        {"fuzzed", ReadTestFile("jpeg-huffman-table-of-too-many-codes.jpg"), tooMany},
+        {"a fuzzed screenshot", ReadTestFile("jpeg-screenshot-huffman-table-of-too-many-codes.jpg"),
+         tooMany},
+        {"fuzzed, an AC table missing",
+         ReadTestFile("jpeg-scan-with-an-undefined-huffman-table.jpg"), undefined},
+    };
+    for (const auto& [name, bytes, error] : cases) {
+        EXPECT_EQ(Image::Decode(bytes).error, error) << name;
+    }
+    // Full tables that are defined in time are the decoder's to judge.
+    const std::string judged = Image::Decode(Jpeg({HuffmanTable('\x00', 256), ac, scan})).error;
+    EXPECT_EQ(judged.find("Huffman table"), std::string::npos) << judged;
 }
 
 TEST(ImageTest, FlipVerticallyReversesTheRows) {
