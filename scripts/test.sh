@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the dependencies, configures, builds and runs every test. The exit code is the verdict.
-#   bash scripts/test.sh           the ci preset (GCC, warnings as errors): what CI runs
+#   bash scripts/test.sh           the ci preset (GCC, warnings as errors)
 #   bash scripts/test.sh --asan    the asan preset: clang with AddressSanitizer and UBSan, the
-#                                  whole suite under both (too slow for CI on two cores)
+#                                  whole suite under both
+# CI (.ci/run) runs both.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
