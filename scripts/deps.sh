@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, tests, demo and benchmarks need.
+# Installs every Debian package the build, tests, demo, benchmarks and the clang builds (the asan
+# and fuzz presets; libFuzzer is part of clang's runtime package) need.
 # As root it runs apt-get; otherwise it prints the exact command and stops.
 set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config ccache clang-format
+    clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libglm-dev nlohmann-json3-dev
     libssl-dev libpcre2-dev libstb-dev libcurl4-openssl-dev

@@ -312,8 +312,12 @@ TEST_F(RobotRunTest, InAWindowTheScriptRunsFirstAndAQuitClosesTheWindow) {
         GTEST_SKIP() << "no xvfb-run for a virtual display (scripts/deps.sh installs xvfb)";
     const fs::path script = folder / "quit.json";
     std::ofstream(script) << kQuitScript;
-    const AppRun run = RunApp(script.string(), DefaultSettings(),
-                              R"(timeout 120 xvfb-run -a -s "-screen 0 800x600x24")");
+    // Mesa's X11 driver, which the window loads and unloads again, leaks a few bytes at exit,
+    // and the leak check cannot name a library that is gone; under the sanitizers this run is
+    // checked for memory errors only.
+    const AppRun run = RunApp(
+        script.string(), DefaultSettings(),
+        R"(ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" timeout 120 xvfb-run -a -s "-screen 0 800x600x24")");
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     const Engine::Image before = Decode(folder / "out" / "before.png");
     EXPECT_EQ(before.Width(), 320);

@@ -49,7 +49,9 @@ protected:
         for (const Json& item : range.at("items"))
             rangeItems.insert(item.at("number").get<std::string>());
         // The texts every language has (the server checks they agree) plus the range's names.
-        for (const Json& variable : ReadJsonFile(server / "texts" / "en.json").at("variables"))
+        // Kept in a variable: a range-for over a member of a temporary outlives the temporary.
+        const Json texts = ReadJsonFile(server / "texts" / "en.json");
+        for (const Json& variable : texts.at("variables"))
             textKeys.insert(variable.at("key").get<std::string>());
         for (const char* list : {"finishGroups", "categories", "products", "series"}) {
             for (const Json& named : range.at(list))

@@ -73,8 +73,9 @@ TEST_F(SpawnSetAndVariantsTest, VariantsAndTheUsersDriverAndFaderCountsSurviveSa
     KorvanProductOverview::SetFaderCountOffset(2);
     const std::string saved = SerializedScene::PackFromScene().ToJson();
 
-    for (StandardConfigurator::Product* product : StandardConfigurator::Product::all)
-        world.DestroyImmediate(product->GetObject());
+    // Each destroy takes the product (and what rests on it) out of the list being emptied.
+    while (!StandardConfigurator::Product::all.empty())
+        world.DestroyImmediate(StandardConfigurator::Product::all.front()->GetObject());
     KorvanProductOverview::SetFaderCountOffset(0);
     KorvanProductOverview::SetDriverCountOffset(0);
     SerializedScene scene;
@@ -132,8 +133,9 @@ TEST_F(GroupRestoreTest, LoadingAGroupInUseRecreatesTheMembersTheDocumentDidNotH
     EXPECT_TRUE(StandardConfigurator::RuntimeUndo::undoHistory.empty())
         << "loading records nothing";
 
-    for (StandardConfigurator::Product* product : StandardConfigurator::Product::all)
-        world.DestroyImmediate(product->GetObject());
+    // Each destroy takes the product (and what rests on it) out of the list being emptied.
+    while (!StandardConfigurator::Product::all.empty())
+        world.DestroyImmediate(StandardConfigurator::Product::all.front()->GetObject());
     // A shelf alone does not put the plinth group in use.
     load(R"({"products":[)" + cabinet +
          R"(,{"productKey":"P_SHELF","suppProductIndex":0,"suppAttachId":3}]})");

@@ -6,6 +6,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include "platform/codec/detail/JpegHuffmanTables.h"
 #include "platform/log/Log.h"
 
 namespace Engine {
@@ -58,6 +59,13 @@ ImageDecodeResult Image::Decode(std::string_view bytes) {
     }
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
         return DecodeFailure("more than 2 GiB of bytes");
+    }
+    const bool jpeg = bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+                      static_cast<unsigned char>(bytes[1]) == 0xD8;
+    if (jpeg) {
+        if (const std::optional<std::string> problem = detail::JpegHuffmanTables::Problem(bytes)) {
+            return DecodeFailure(*problem);
+        }
     }
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = static_cast<int>(bytes.size());

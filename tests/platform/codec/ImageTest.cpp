@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -102,6 +105,75 @@ TEST(ImageTest, BytesThatAreNoPictureFailWithStbsReason) {
         EXPECT_FALSE(decoded);
         EXPECT_EQ(decoded.error, error);
     }
+}
+
+std::string ReadTestFile(const std::string& name) {
+    std::ifstream file(std::string(KORVAN_TEST_DATA_DIR) + "/codec/" + name, std::ios::binary);
+    EXPECT_TRUE(file) << name;
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::string Segment(char marker, const std::string& body) {
+    const std::size_t length = body.size() + 2;
+    return std::string{'\xFF', marker, static_cast<char>(length >> 8),
+                       static_cast<char>(length & 0xFF)} +
+           body;
+}
+
+// One define-Huffman-table segment: table `classAndId` with `codes` codes, as many of each
+// length as fit.
+std::string HuffmanTable(char classAndId, int codes) {
+    std::string table = {classAndId};
+    for (int length = 1; length <= 16; ++length) {
+        table += static_cast<char>(std::min(255, std::max(0, codes - 255 * (length - 1))));
+    }
+    table += std::string(static_cast<std::size_t>(codes), '\x01');
+    return Segment('\xC4', table);
+}
+
+// An 8 x 8 grey baseline JPEG with `segments` after its frame header; `scan` decodes its one
+// component with DC table 0 and AC table 0.
+const std::string scan = Segment('\xDA', std::string("\x01\x01\x00\x00\x3F\x00", 6)) +
+                         std::string("\x12\x34\xFF\x00\x56", 5);
+std::string Jpeg(const std::vector<std::string>& segments) {
+    std::string bytes = std::string("\xFF\xD8", 2) +
+                        Segment('\xC0', std::string("\x08\x00\x08\x00\x08\x01\x01\x11\x00", 9));
+    for (const std::string& segment : segments) {
+        bytes += segment;
+    }
+    return bytes + std::string("\xFF\xD9", 2);
+}
+
+// The decoder writes the codes of an oversized Huffman table past its arrays and decodes with
+// whatever memory an undefined table holds, so such pictures are refused before they get there.
+TEST(ImageTest, AJpegWhoseHuffmanTablesTheDecoderCannotUseSafelyIsRefused) {
+    const std::string tooMany =
+        "cannot decode the image: a Huffman table of the JPEG declares more than 256 codes";
+    const std::string undefined =
+        "cannot decode the image: a scan of the JPEG uses a Huffman table the picture never "
+        "defines";
+    const std::string dc = HuffmanTable('\x00', 12);
+    const std::string ac = HuffmanTable('\x10', 12);
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string error;
+    } cases[] = {
+        {"257 codes before the scan", Jpeg({HuffmanTable('\x00', 257), ac, scan}), tooMany},
+        {"4080 codes between the scans", Jpeg({dc, ac, scan, HuffmanTable('\x11', 4080)}), tooMany},
+        {"a scan before its AC table", Jpeg({dc, scan, ac}), undefined},
+        {"fuzzed", ReadTestFile("jpeg-huffman-table-of-too-many-codes.jpg"), tooMany},
+        {"a fuzzed screenshot", ReadTestFile("jpeg-screenshot-huffman-table-of-too-many-codes.jpg"),
+         tooMany},
+        {"fuzzed, an AC table missing",
+         ReadTestFile("jpeg-scan-with-an-undefined-huffman-table.jpg"), undefined},
+    };
+    for (const auto& [name, bytes, error] : cases) {
+        EXPECT_EQ(Image::Decode(bytes).error, error) << name;
+    }
+    // Full tables that are defined in time are the decoder's to judge.
+    const std::string judged = Image::Decode(Jpeg({HuffmanTable('\x00', 256), ac, scan})).error;
+    EXPECT_EQ(judged.find("Huffman table"), std::string::npos) << judged;
 }
 
 TEST(ImageTest, FlipVerticallyReversesTheRows) {

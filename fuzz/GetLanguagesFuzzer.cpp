@@ -1,0 +1,9 @@
+// The language list endpoint; the input is its form body.
+
+#include "ServerFixture.h"
+#include "backend/CatalogueEndpoints.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return KorvanFuzz::FuzzFormHandler(data, size, &KorvanServer::CatalogueEndpoints::GetLanguages,
+                                       "tokenID");
+}

@@ -1,0 +1,9 @@
+// The save-and-send endpoint (store, mail, screenshot); the input is its form body.
+
+#include "ServerFixture.h"
+#include "backend/SceneEndpoints.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return KorvanFuzz::FuzzFormHandler(data, size, &KorvanServer::SceneEndpoints::SaveAndSendScene,
+                                       "tokenID");
+}
