@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <system_error>
 #include <vector>
@@ -155,9 +154,7 @@ Image MarkerSheet::RenderPage() const {
         cv::putText(page, caption, cv::Point((width - text.width) / 2, y), cv::FONT_HERSHEY_SIMPLEX,
                     scale, cv::Scalar(0, 0, 0), thickness, cv::LINE_AA);
     }
-    Image image(width, height, 3);
-    std::memcpy(image.Pixels().data(), page.data, image.Pixels().size());
-    return image;
+    return ArDetail::ToImage(page);
 }
 
 std::string MarkerSheet::RenderPdf() const {

@@ -1,7 +1,6 @@
 #include "platform/ar/MarkerView.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include <opencv2/calib3d.hpp>
 #include <opencv2/imgproc.hpp>
@@ -49,9 +48,7 @@ Image RenderMarkerView(MarkerDictionary dictionary, const std::vector<MarkerInVi
         cv::cvtColor(warped, colour, cv::COLOR_GRAY2RGB);
         colour.copyTo(frame, mask);
     }
-    Image image(intrinsics.width, intrinsics.height, 3);
-    std::memcpy(image.Pixels().data(), frame.data, image.Pixels().size());
-    return image;
+    return ArDetail::ToImage(frame);
 }
 
 }  // namespace Engine

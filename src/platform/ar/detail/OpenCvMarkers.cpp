@@ -35,6 +35,14 @@ cv::Mat Wrap(const Image& image) {
     return {image.Height(), image.Width(), type, const_cast<std::uint8_t*>(image.Pixels().data())};
 }
 
+Image ToImage(const cv::Mat& rgb) {
+    Image image(rgb.cols, rgb.rows, 3);
+    // Same size and type, so copyTo writes into the picture's own pixels.
+    cv::Mat pixels(rgb.rows, rgb.cols, CV_8UC3, image.Pixels().data());
+    rgb.copyTo(pixels);
+    return image;
+}
+
 cv::Mat CameraMatrix(const CameraIntrinsics& intrinsics) {
     return (cv::Mat_<double>(3, 3) << intrinsics.fx, 0, intrinsics.cx, 0, intrinsics.fy,
             intrinsics.cy, 0, 0, 1);

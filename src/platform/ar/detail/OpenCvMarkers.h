@@ -19,6 +19,8 @@ namespace Engine::ArDetail {
 
 // The picture's pixels without a copy (CV_8UC3 or CV_8UC4, RGB order).
 [[nodiscard]] cv::Mat Wrap(const Image& image);
+// A copy of an 8-bit RGB matrix as an engine picture.
+[[nodiscard]] Image ToImage(const cv::Mat& rgb);
 [[nodiscard]] cv::Mat CameraMatrix(const CameraIntrinsics& intrinsics);
 [[nodiscard]] cv::Mat DistortionCoefficients(const CameraIntrinsics& intrinsics);
 
