@@ -1,6 +1,7 @@
 #pragma once
 // The marker tracker on OpenCV's ArUco module: finds square markers of one dictionary in each
 // frame, estimates each known marker's pose from the camera's intrinsics and reports it smoothed.
+// A square's pose is either found or not, so it never reports the limited state.
 
 #include <memory>
 
