@@ -1,5 +1,5 @@
 #pragma once
-// Registers the AR engine types authored data names (the video background).
+// Registers the AR engine types authored data names (the video background and the tracking feed).
 
 namespace Engine {
 
