@@ -12,6 +12,7 @@ packages=(
     libssl-dev libpcre2-dev libstb-dev libcurl4-openssl-dev
     libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libglfw3-dev
     libcpp-httplib-dev libsqlite3-dev
+    libopencv-dev libopencv-contrib-dev
     fonts-dejavu-core
     xvfb xauth
     curl python3

@@ -1,5 +1,6 @@
 #include "platform/PlatformTypes.h"
 
+#include "platform/ar/ArTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/reflect/MethodRegistry.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -16,6 +17,7 @@ void RegisterPlatformTypes() {
     MethodRegistry::Instance().Register<SceneObject>("SetActive", &SceneObject::SetActive);
     RegisterPhysicsTypes();
     RegisterRenderTypes();
+    RegisterArTypes();
     RegisterUiTypes();
 }
 

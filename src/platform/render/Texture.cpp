@@ -1,5 +1,7 @@
 #include "platform/render/Texture.h"
 
+#include <cstring>
+
 #include "platform/codec/Image.h"
 #include "platform/log/Log.h"
 #include "platform/reflect/FieldVisitor.h"
@@ -50,16 +52,22 @@ bool Texture::SetPixels(const Image& image) {
                    this);
         return false;
     }
-    std::vector<std::uint8_t> rgba;
-    rgba.reserve(static_cast<std::size_t>(image.Width()) *
-                 static_cast<std::size_t>(image.Height()) * 4);
+    // Camera frames come through here every frame, so rows are copied whole where they can be.
+    const auto width = static_cast<std::size_t>(image.Width());
+    std::vector<std::uint8_t> rgba(width * static_cast<std::size_t>(image.Height()) * 4);
+    std::uint8_t* out = rgba.data();
     for (int y = image.Height() - 1; y >= 0; --y) {
-        for (int x = 0; x < image.Width(); ++x) {
-            const std::span<const std::uint8_t> pixel = image.Pixel(x, y);
-            rgba.insert(rgba.end(), pixel.begin(), pixel.end());
-            if (channels == 3) {
-                rgba.push_back(255);
-            }
+        const std::uint8_t* in = image.Pixel(0, y).data();
+        if (channels == 4) {
+            std::memcpy(out, in, width * 4);
+            out += width * 4;
+            continue;
+        }
+        for (std::size_t x = 0; x < width; ++x, in += 3, out += 4) {
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+            out[3] = 255;
         }
     }
     return SetPixels(image.Width(), image.Height(), std::move(rgba));

@@ -24,8 +24,8 @@ struct SettingKey {
 };
 
 // One row per setting: the file key, its environment variable and Describe() all come from here.
-const std::array<SettingKey, 10>& SettingKeys() {
-    static const std::array<SettingKey, 10> keys{{
+const std::array<SettingKey, 11>& SettingKeys() {
+    static const std::array<SettingKey, 11> keys{{
         {"serverBaseAddress", &Settings::serverBaseAddress},
         {"requestSecret", &Settings::requestSecret},
         {"dynamicVariableAddress", &Settings::dynamicVariableAddress},
@@ -36,6 +36,7 @@ const std::array<SettingKey, 10>& SettingKeys() {
         {"developerTestIdentity", &Settings::developerTestIdentity},
         {"retailerApiAddress", &Settings::retailerApiAddress},
         {"keyValueStoreFolder", &Settings::keyValueStoreFolder},
+        {"arCameraCalibration", &Settings::arCameraCalibration},
     }};
     return keys;
 }

@@ -47,6 +47,9 @@ struct Settings {
     // The folder of the persistent key-value store (the chosen country); empty: the user's data
     // folder.
     std::string keyValueStoreFolder;
+    // The AR camera's calibration, "WIDTHxHEIGHT fx fy cx cy [k1 k2 p1 p2 k3]"
+    // (Engine::CameraIntrinsics::Parse); empty: a webcam of 60 degrees across.
+    std::string arCameraCalibration;
 
     // Defaults, then `file` when given (a missing file is an error), then the environment.
     [[nodiscard]] static SettingsResult Load(const std::optional<std::filesystem::path>& file,

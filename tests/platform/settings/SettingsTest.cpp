@@ -94,6 +94,8 @@ TEST(SettingsTest, EveryKeyFollowsItsEnvironmentVariable) {
          [](const Settings& s) { return s.retailerApiAddress; }},
         {"KORVAN_KEY_VALUE_STORE_FOLDER", "/tmp/korvan-store",
          [](const Settings& s) { return s.keyValueStoreFolder; }},
+        {"KORVAN_AR_CAMERA_CALIBRATION", "1280x720 1000 1000 640 360",
+         [](const Settings& s) { return s.arCameraCalibration; }},
     };
     std::vector<std::string> covered;
     for (const VariableCase& c : cases) {
@@ -131,7 +133,7 @@ TEST(SettingsTest, FileErrorsNameTheFileAndTheKey) {
           ": unknown key \"serverAddress\"; known keys: serverBaseAddress, requestSecret, "
           "dynamicVariableAddress, dynamicVariableSecret, dynamicVariableHashMethod, "
           "testDeploymentAddress, retailerDealerId, developerTestIdentity, retailerApiAddress, "
-          "keyValueStoreFolder"}},
+          "keyValueStoreFolder, arCameraCalibration"}},
         {R"({"requestSecret": 12345})",
          {source + ": requestSecret: expected a string, got an integer"}},
         {R"({"testDeploymentAddress": null})",
@@ -148,7 +150,8 @@ TEST(SettingsTest, FileErrorsNameTheFileAndTheKey) {
           source + ": unknown key \"retailerDealerID\"; known keys: serverBaseAddress, "
                    "requestSecret, dynamicVariableAddress, dynamicVariableSecret, "
                    "dynamicVariableHashMethod, testDeploymentAddress, retailerDealerId, "
-                   "developerTestIdentity, retailerApiAddress, keyValueStoreFolder"}},
+                   "developerTestIdentity, retailerApiAddress, keyValueStoreFolder, "
+                   "arCameraCalibration"}},
     };
     for (const FileErrorCase& c : cases) {
         SCOPED_TRACE(c.json);
@@ -281,7 +284,8 @@ TEST(SettingsTest, DescribeShowsEveryValueButTheSecrets) {
         "retailerDealerId: \"nordisk-se\"\n"
         "developerTestIdentity: \"dev \\\"quoted\\\"\"\n"
         "retailerApiAddress: \"http://127.0.0.1:8090/\"\n"
-        "keyValueStoreFolder: \"\"";
+        "keyValueStoreFolder: \"\"\n"
+        "arCameraCalibration: \"\"";
     EXPECT_EQ(settings.Describe(), expected);
     EXPECT_EQ(testing::PrintToString(settings), expected);
 }

@@ -357,6 +357,7 @@ void GlRenderer::State::Draw(const MeshRenderer& renderer) {
             continue;
         }
         BindMaterial(resolved.properties);
+        glUniform1i(shader.Locations().unlit, resolved.shader == "Unlit" ? 1 : 0);
         glDrawElements(GL_TRIANGLES, gpu->subMeshes[s].count, GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(
                            static_cast<std::size_t>(gpu->subMeshes[s].first) * sizeof(GLuint)));

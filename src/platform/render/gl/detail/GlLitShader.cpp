@@ -44,6 +44,7 @@ uniform vec4 uBumpSt;
 uniform float uBumpScale;
 uniform float uOcclusionStrength;
 uniform float uGlossiness;
+uniform bool uUnlit;
 uniform sampler2D uMainTex;
 uniform sampler2D uOcclusionMap;
 uniform sampler2D uBumpMap;
@@ -62,8 +63,12 @@ vec3 SurfaceNormal() {
 }
 
 void main() {
-    vec3 n = SurfaceNormal();
     vec4 texel = texture(uMainTex, vUv * uMainSt.xy + uMainSt.zw);
+    if (uUnlit) {
+        fragColor = vec4(uColor.rgb * texel.rgb, 1.0);
+        return;
+    }
+    vec3 n = SurfaceNormal();
     vec3 albedo = ToLinear(uColor.rgb) * ToLinear(texel.rgb);
     float occlusion = mix(1.0, texture(uOcclusionMap, vUv * uOcclusionSt.xy + uOcclusionSt.zw).g,
                           uOcclusionStrength);
@@ -96,7 +101,7 @@ std::string GlLitShader::Build() {
                 at("uColor"),          at("uMainSt"),
                 at("uOcclusionSt"),    at("uBumpSt"),
                 at("uBumpScale"),      at("uOcclusionStrength"),
-                at("uGlossiness")};
+                at("uGlossiness"),     at("uUnlit")};
     glUniform1i(at("uMainTex"), kMainUnit);
     glUniform1i(at("uOcclusionMap"), kOcclusionUnit);
     glUniform1i(at("uBumpMap"), kBumpUnit);

@@ -1,6 +1,7 @@
 #pragma once
 // The scene pass's lit program: base colour times texture, occlusion and normal maps, one
-// directional key light over a sky/ground ambient term. Backend-internal.
+// directional key light over a sky/ground ambient term; materials of the "Unlit" shader show
+// colour times texture as it is (a camera picture). Backend-internal.
 
 #include <string>
 
@@ -26,6 +27,7 @@ public:
         GLint bumpScale = -1;
         GLint occlusionStrength = -1;
         GLint glossiness = -1;
+        GLint unlit = -1;
     };
 
     // Texture units the samplers read.

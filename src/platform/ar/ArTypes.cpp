@@ -1,0 +1,15 @@
+#include "platform/ar/ArTypes.h"
+
+#include "platform/ar/MarkerTrackingFeed.h"
+#include "platform/ar/VideoBackground.h"
+#include "platform/reflect/TypeRegistry.h"
+
+namespace Engine {
+
+void RegisterArTypes() {
+    TypeRegistry& registry = TypeRegistry::Instance();
+    registry.Register<VideoBackground>();
+    registry.Register<MarkerTrackingFeed>();
+}
+
+}  // namespace Engine
