@@ -5,6 +5,7 @@
 
 #include "core/Draggable.h"
 #include "core/DraggableSnap.h"
+#include "core/ResourceLookup.h"
 #include "core/SnapPoint.h"
 #include "furniture/KorvanSnapPoint.h"
 #include "furniture/ProductMaterialInfo.h"
@@ -305,6 +306,29 @@ bool KorvanProduct::IsListedInSeriesMenu() {
         return true;
     return dynamic_cast<DraggableSnap*>(draggable()) == nullptr &&
            menuSideOverride != ForceMenuSide::Right;
+}
+
+std::vector<Server::DealerData::Category> KorvanProduct::GetAvailableAccessories(
+    const std::function<bool(KorvanProduct&)>& predicate) {
+    std::vector<Server::DealerData::Category> available;
+    const Server::DealerData::Series* series = Server::DealerData::Series::GetCurrent();
+    if (series == nullptr)
+        return available;
+    for (const Server::DealerData::Category& category : series->categories) {
+        Server::DealerData::Category kept;
+        kept.key = category.key;
+        for (const Server::DealerData::Product& entry : category.products) {
+            KorvanProduct* candidate = nullptr;
+            if (!StandardConfigurator::ResourceLookup::TryGetReference(entry.key, candidate) ||
+                candidate == nullptr)
+                continue;
+            if ((!predicate || predicate(*candidate)) && candidate->FitsOn(*this))
+                kept.products.push_back(entry);
+        }
+        if (!kept.products.empty())
+            available.push_back(std::move(kept));
+    }
+    return available;
 }
 
 bool KorvanProduct::FitsOn(Product& parent) {
