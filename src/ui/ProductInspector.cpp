@@ -1,6 +1,7 @@
 #include "ui/ProductInspector.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/ClickManager.h"
 #include "furniture/KorvanMaterial.h"
@@ -195,7 +196,12 @@ void ProductInspector::BuildMaterials(KorvanProduct& product) {
             }
             offset += kHeaderHeight;
         }
-        for (const FinishPart& part : SplitByGroupName(groups[g])) {
+        // A finish the dealer excludes may still be listed as a slot's extra; it is not offered.
+        std::vector<KorvanMaterial*> offered;
+        std::copy_if(
+            groups[g].begin(), groups[g].end(), std::back_inserter(offered),
+            [&product](KorvanMaterial* finish) { return product.IsMaterialAvailable(finish); });
+        for (const FinishPart& part : SplitByGroupName(offered)) {
             MaterialSelector* block = materialSelector.InstantiateTemplate();
             if (block == nullptr)
                 break;
