@@ -5,6 +5,7 @@
 
 #include "core/Draggable.h"
 #include "core/DraggableSnap.h"
+#include "core/Measurer.h"
 #include "core/ResourceLookup.h"
 #include "core/SnapPoint.h"
 #include "furniture/KorvanSnapPoint.h"
@@ -79,11 +80,12 @@ void KorvanProduct::Erase() {
     // would leave the part the user chose in the scene.
     if (group && group->Holds(*this)) {
         group->Detach(this);
-        return;
+    } else {
+        auto erase = ProductSetCommand<StandardConfigurator::DespawnCommand>(*this);
+        erase->Redo();
+        StandardConfigurator::RuntimeUndo::Record(erase);
     }
-    auto erase = ProductSetCommand<StandardConfigurator::DespawnCommand>(*this);
-    erase->Redo();
-    StandardConfigurator::RuntimeUndo::Record(erase);
+    StandardConfigurator::Measurer::Refresh();
 }
 
 std::vector<std::vector<KorvanMaterial*>> KorvanProduct::GetAvailableMaterials() {

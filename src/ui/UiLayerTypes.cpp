@@ -18,6 +18,7 @@
 #include "ui/LoadingScreen.h"
 #include "ui/MaterialButton.h"
 #include "ui/MaterialSelector.h"
+#include "ui/MyWall.h"
 #include "ui/ProductInspector.h"
 #include "ui/UIDragScrollViewConstrained.h"
 #include "ui/UIProductInfo.h"
@@ -53,6 +54,7 @@ void RegisterUiLayerTypes() {
     types.Register<ProductFollower>();
     types.Register<HingeSelector>();
     types.Register<UIVisualToggle>();
+    types.Register<MyWall>();
     types.Register<Duplicator>();
     types.Register<LoadingScreen>();
     types.Register<DownloadProgressBar>();
@@ -92,6 +94,9 @@ void RegisterUiLayerTypes() {
     methods.Register<VorlinNav>("Show", &VorlinNav::Show);
     methods.Register<VorlinNav>("Hide", &VorlinNav::Hide);
     methods.Register<DealerSeriesList>("Setup", &DealerSeriesList::Setup);
+    methods.Register<MyWall>("Setup", &MyWall::Setup);
+    methods.Register<MyWall>("SetColor", &MyWall::SetColorByName);
+    methods.Register<MyWall>("Clear", &MyWall::Clear);
     // The inspector's buttons.
     methods.Register<ProductInspector>("OnPressRemove", &ProductInspector::OnPressRemove);
     methods.Register<ProductInspector>("OpenMaterialSelector",
