@@ -13,6 +13,7 @@
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
 #include "ui/ProductInspector.h"
+#include "ui/ViewAnchor.h"
 #include "undo/RuntimeUndo.h"
 #include "undo/SpawnCommand.h"
 
@@ -83,11 +84,14 @@ void Duplicator::OnLateFrame() {
     // A shown product that was destroyed reads as none, like no selection at all; the buttons
     // it left must still go.
     const bool stale = product == nullptr && (IsShown(buttonLeft) || IsShown(buttonRight));
-    if (product == lastProduct.Get() && position == lastPos && !stale)
-        return;
-    UpdateShownState(product);
-    lastProduct = product;
-    lastPos = position;
+    if (product != lastProduct.Get() || position != lastPos || stale) {
+        UpdateShownState(product);
+        lastProduct = product;
+        lastPos = position;
+    }
+    // On a screen the buttons follow the camera too.
+    if (IsShown(buttonLeft) || IsShown(buttonRight))
+        ViewAnchor::Place(GetObject(), anchor);
 }
 
 bool Duplicator::CanDuplicate(KorvanProduct* product) {
@@ -133,7 +137,8 @@ void Duplicator::UpdateShownState(KorvanProduct* product) {
     }
     const SurfaceCollider& footprint = *product->surfaceCollider();
     const Engine::Rect& r = footprint.rect;
-    GetTransform().SetPosition(footprint.surface->LocalToWorld(r.center()));
+    anchor = footprint.surface->LocalToWorld(r.center());
+    ViewAnchor::Place(GetObject(), anchor);
     ShowButton(buttonLeft, IsSideFree(*product, Side::Left), -kButtonSpread * r.width);
     ShowButton(buttonRight, IsSideFree(*product, Side::Right), kButtonSpread * r.width);
 }

@@ -78,7 +78,7 @@ void HingeSelector::Show(KorvanProduct& target) {
 bool HingeSelector::IsFlipAllowed() const {
     if (!product)
         return false;
-    const float mirrorX = GetTransform().GetPosition().x;
+    const float mirrorX = GetAnchor().x;
     for (const HingeBlocker* blocker :
          product->GetObject().GetComponentsInChildren<HingeBlocker>()) {
         glm::vec3 mirrored = blocker->GetTransform().GetPosition();

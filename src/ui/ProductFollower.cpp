@@ -4,6 +4,7 @@
 #include "platform/log/Log.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/SceneObject.h"
+#include "ui/ViewAnchor.h"
 
 namespace Ui {
 
@@ -26,7 +27,7 @@ std::optional<Engine::Bounds> ProductFollower::Follow(Furniture::KorvanProduct& 
     if (renderers.empty()) {
         Engine::Log::Warning("Could not find renderers on selected product", this);
         posOffset = glm::vec3(0);
-        GetTransform().SetPosition(target.GetTransform().GetPosition());
+        ViewAnchor::Place(GetObject(), target.GetTransform().GetPosition());
         return std::nullopt;
     }
     Engine::Bounds box = Engine::Bounds::Empty();
@@ -34,13 +35,17 @@ std::optional<Engine::Bounds> ProductFollower::Follow(Furniture::KorvanProduct& 
         box.Encapsulate(renderer->GetBounds());
     const glm::vec3 anchor(box.center.x, box.Max().y, box.Min().z + kFrontMargin);
     posOffset = anchor - target.GetTransform().GetPosition();
-    GetTransform().SetPosition(anchor);
+    ViewAnchor::Place(GetObject(), anchor);
     return box;
+}
+
+glm::vec3 ProductFollower::GetAnchor() const {
+    return product ? product->GetTransform().GetPosition() + posOffset : posOffset;
 }
 
 void ProductFollower::OnLateFrame() {
     if (product)
-        GetTransform().SetPosition(product->GetTransform().GetPosition() + posOffset);
+        ViewAnchor::Place(GetObject(), GetAnchor());
 }
 
 }  // namespace Ui

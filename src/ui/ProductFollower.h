@@ -25,6 +25,8 @@ public:
 
     // Deactivates the buttons' object.
     void Hide();
+    // The point of the room the buttons stand at: the product's position + posOffset.
+    [[nodiscard]] glm::vec3 GetAnchor() const;
 
 protected:
     // Takes `target`, shows the object and anchors it at the top of the product's front, centred
