@@ -152,6 +152,7 @@ void AccessorySelector::CreateListing(const std::vector<std::size_t>& groups,
                                     : nullptr;
         if (entry == nullptr)
             continue;
+        entry->TakeDefaultWidgets();
         KorvanProduct* main = group.mainProduct.Get();
         if (main != nullptr && entry->sprite) {
             entry->sprite->atlas = main->icon.atlas;

@@ -139,8 +139,13 @@ void Duplicator::UpdateShownState(KorvanProduct* product) {
     const Engine::Rect& r = footprint.rect;
     anchor = footprint.surface->LocalToWorld(r.center());
     ViewAnchor::Place(GetObject(), anchor);
-    ShowButton(buttonLeft, IsSideFree(*product, Side::Left), -kButtonSpread * r.width);
-    ShowButton(buttonRight, IsSideFree(*product, Side::Right), kButtonSpread * r.width);
+    float leftX = -kButtonSpread * r.width;
+    // On a screen each button stands on the side of the view where its copy would go.
+    const glm::vec3 leftCopy = footprint.surface->LocalToWorld(r.center() + glm::vec2(r.width, 0));
+    if (const float side = ViewAnchor::ScreenSideOf(GetObject(), anchor, leftCopy); side != 0)
+        leftX = side * kButtonSpread * r.width;
+    ShowButton(buttonLeft, IsSideFree(*product, Side::Left), leftX);
+    ShowButton(buttonRight, IsSideFree(*product, Side::Right), -leftX);
 }
 
 std::vector<SerializedProduct> Duplicator::SerializeHierarchy() {

@@ -46,6 +46,8 @@ void MaterialSelector::Setup(KorvanProduct& target, int materialGroup,
     }
     product = &target;
     group = materialGroup;
+    // A block taken while the inspector is hidden has not run its created hook yet.
+    buttons.Initialize(true);
     buttons.Clear();
     shown.clear();
     for (KorvanMaterial* finish : materials) {
@@ -62,6 +64,7 @@ void MaterialSelector::Setup(KorvanProduct& target, int materialGroup,
 }
 
 void MaterialSelector::ShowFinish(MaterialButton& entry, KorvanMaterial& finish) {
+    entry.TakeDefaultWidgets();
     const bool asColour = finish.spriteName.empty();
     const Engine::Color tint = asColour ? finish.color : Engine::Color::White();
     if (Engine::Sprite* icon = entry.sprite.Get()) {

@@ -113,7 +113,8 @@ void ProductInspector::OnFirstFrame() {
     if (StandardConfigurator::ClickManager* clicks =
             StandardConfigurator::ClickManager::instance.Get())
         clickNothingListener = clicks->onClickNothing.AddListener([self] {
-            if (self)
+            // A press on the window's own buttons hits no product either.
+            if (self && !StandardConfigurator::ClickManager::IsHoveringUI(*self->GetWorld()))
                 self->Close();
         });
     for (Shell::Game* game : GetWorld()->FindAll<Shell::Game>(true))

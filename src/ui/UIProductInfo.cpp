@@ -41,6 +41,7 @@ bool UIProductInfo::MayRemove(const KorvanProduct& product) {
 }
 
 void UIProductInfo::ShowEntry(MaterialButton& entry, KorvanProduct& product, bool thick) {
+    entry.TakeDefaultWidgets();
     if (Engine::Label* label = entry.label.Get()) {
         label->SetText(product.key.Value());
         if (Engine::Font* chosen = thick ? thickFont.Get() : font.Get())

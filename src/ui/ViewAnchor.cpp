@@ -31,4 +31,13 @@ void ViewAnchor::Place(Engine::SceneObject& object, const glm::vec3& worldPoint)
     object.transform.localScale = {scale, scale, 1};
 }
 
+float ViewAnchor::ScreenSideOf(const Engine::SceneObject& object, const glm::vec3& from,
+                               const glm::vec3& to) {
+    const Engine::World* world = object.GetWorld();
+    const Engine::Camera* camera = world ? Engine::Camera::GetMain(*world) : nullptr;
+    if (Engine::UiRoot::Of(object) == nullptr || camera == nullptr)
+        return 0;
+    return camera->WorldToScreenPoint(to).x < camera->WorldToScreenPoint(from).x ? -1.0f : 1.0f;
+}
+
 }  // namespace Ui

@@ -18,6 +18,10 @@ public:
     static constexpr float kUnitsPerMetre = 1000;
 
     static void Place(Engine::SceneObject& object, const glm::vec3& worldPoint);
+    // For a control on a screen: -1 when the room camera shows the way from `from` to `to`
+    // toward the screen's left, else 1. 0 off a screen.
+    [[nodiscard]] static float ScreenSideOf(const Engine::SceneObject& object,
+                                            const glm::vec3& from, const glm::vec3& to);
 };
 
 }  // namespace Ui

@@ -147,8 +147,9 @@ TEST_F(ProductInspectorTest, HeaderIsTheRootAndTheCrumbsTheLastTwoOfTheChain) {
         EXPECT_EQ(HeaderAndCrumbs(), c.expected);
         if (!info->breadcrumbs.empty()) {
             MaterialButton* firstCrumb = info->breadcrumbs.front().Get();
-            if (!seen.empty())
+            if (!seen.empty()) {
                 EXPECT_EQ(firstCrumb, seen.front()) << "the first crumb is reused";
+            }
             seen.push_back(firstCrumb);
         }
     }
