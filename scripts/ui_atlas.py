@@ -65,6 +65,8 @@ layout = [
     ("dot", 32, 32, 0, filled(16)),
     ("white", 8, 8, 0, solid),
     ("shadow", 96, 96, 42, shadow(24, 18)),
+    # The mark under an applied accessory group and the current hinge side.
+    ("Underline2px", 8, 6, 0, solid),
 ]
 
 pixels = [[(255, 255, 255, 0)] * WIDTH for _ in range(HEIGHT)]
@@ -80,7 +82,7 @@ for name, w, h, border, shape in layout:
     entry = {"name": name, "rect": {"x": x, "y": y, "width": w, "height": h}}
     if border:
         entry["border"] = [border, border, border, border]
-    if name == "white":
+    if name in ("white", "Underline2px"):
         # Sampled well inside, so bilinear filtering never reaches the transparent gap.
         entry["rect"] = {"x": x + 2, "y": y + 2, "width": w - 4, "height": h - 4}
     entries.append(entry)

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/Measurer.h"
 #include "core/Product.h"
 #include "core/Surface.h"
 #include "core/SurfaceCollider.h"
@@ -60,6 +61,9 @@ void KorvanDraggableSurfaceObject::OnPress(bool isDown) {
     if (!isDown)
         RecordRelease();
     DraggableSurfaceObject::OnPress(isDown);
+    // The dimension lines take in where the product landed.
+    if (!isDown)
+        StandardConfigurator::Measurer::Refresh();
 }
 
 void KorvanDraggableSurfaceObject::RecordRelease() {

@@ -5,6 +5,8 @@
 
 #include "core/Draggable.h"
 #include "core/DraggableSnap.h"
+#include "core/Measurer.h"
+#include "core/ResourceLookup.h"
 #include "core/SnapPoint.h"
 #include "furniture/KorvanSnapPoint.h"
 #include "furniture/ProductMaterialInfo.h"
@@ -78,11 +80,12 @@ void KorvanProduct::Erase() {
     // would leave the part the user chose in the scene.
     if (group && group->Holds(*this)) {
         group->Detach(this);
-        return;
+    } else {
+        auto erase = ProductSetCommand<StandardConfigurator::DespawnCommand>(*this);
+        erase->Redo();
+        StandardConfigurator::RuntimeUndo::Record(erase);
     }
-    auto erase = ProductSetCommand<StandardConfigurator::DespawnCommand>(*this);
-    erase->Redo();
-    StandardConfigurator::RuntimeUndo::Record(erase);
+    StandardConfigurator::Measurer::Refresh();
 }
 
 std::vector<std::vector<KorvanMaterial*>> KorvanProduct::GetAvailableMaterials() {
@@ -305,6 +308,29 @@ bool KorvanProduct::IsListedInSeriesMenu() {
         return true;
     return dynamic_cast<DraggableSnap*>(draggable()) == nullptr &&
            menuSideOverride != ForceMenuSide::Right;
+}
+
+std::vector<Server::DealerData::Category> KorvanProduct::GetAvailableAccessories(
+    const std::function<bool(KorvanProduct&)>& predicate) {
+    std::vector<Server::DealerData::Category> available;
+    const Server::DealerData::Series* series = Server::DealerData::Series::GetCurrent();
+    if (series == nullptr)
+        return available;
+    for (const Server::DealerData::Category& category : series->categories) {
+        Server::DealerData::Category kept;
+        kept.key = category.key;
+        for (const Server::DealerData::Product& entry : category.products) {
+            KorvanProduct* candidate = nullptr;
+            if (!StandardConfigurator::ResourceLookup::TryGetReference(entry.key, candidate) ||
+                candidate == nullptr)
+                continue;
+            if ((!predicate || predicate(*candidate)) && candidate->FitsOn(*this))
+                kept.products.push_back(entry);
+        }
+        if (!kept.products.empty())
+            available.push_back(std::move(kept));
+    }
+    return available;
 }
 
 bool KorvanProduct::FitsOn(Product& parent) {

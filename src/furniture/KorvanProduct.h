@@ -19,6 +19,7 @@
 #include "furniture/SpriteReference.h"
 #include "furniture/VisualToggle.h"
 #include "platform/reflect/EnumTable.h"
+#include "server/DealerData.h"
 
 namespace Furniture {
 class ProductMaterialInfo;
@@ -135,6 +136,11 @@ public:
     [[nodiscard]] bool IsListedInSeriesMenu();
 
     [[nodiscard]] bool FitsOn(StandardConfigurator::Product& parent) override;
+    // Per category of the current series, in order: the products whose key resolves to a
+    // furniture template that passes `predicate` and fits on this product. Only categories with
+    // some product left; none without a current series.
+    [[nodiscard]] std::vector<Server::DealerData::Category> GetAvailableAccessories(
+        const std::function<bool(KorvanProduct&)>& predicate);
     // Opens the product in the inspector, or passes the click to its support product.
     void OnClick() override;
 

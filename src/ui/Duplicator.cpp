@@ -13,6 +13,7 @@
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
 #include "ui/ProductInspector.h"
+#include "ui/ViewAnchor.h"
 #include "undo/RuntimeUndo.h"
 #include "undo/SpawnCommand.h"
 
@@ -83,11 +84,14 @@ void Duplicator::OnLateFrame() {
     // A shown product that was destroyed reads as none, like no selection at all; the buttons
     // it left must still go.
     const bool stale = product == nullptr && (IsShown(buttonLeft) || IsShown(buttonRight));
-    if (product == lastProduct.Get() && position == lastPos && !stale)
-        return;
-    UpdateShownState(product);
-    lastProduct = product;
-    lastPos = position;
+    if (product != lastProduct.Get() || position != lastPos || stale) {
+        UpdateShownState(product);
+        lastProduct = product;
+        lastPos = position;
+    }
+    // On a screen the buttons follow the camera too.
+    if (IsShown(buttonLeft) || IsShown(buttonRight))
+        ViewAnchor::Place(GetObject(), anchor);
 }
 
 bool Duplicator::CanDuplicate(KorvanProduct* product) {
@@ -133,9 +137,15 @@ void Duplicator::UpdateShownState(KorvanProduct* product) {
     }
     const SurfaceCollider& footprint = *product->surfaceCollider();
     const Engine::Rect& r = footprint.rect;
-    GetTransform().SetPosition(footprint.surface->LocalToWorld(r.center()));
-    ShowButton(buttonLeft, IsSideFree(*product, Side::Left), -kButtonSpread * r.width);
-    ShowButton(buttonRight, IsSideFree(*product, Side::Right), kButtonSpread * r.width);
+    anchor = footprint.surface->LocalToWorld(r.center());
+    ViewAnchor::Place(GetObject(), anchor);
+    float leftX = -kButtonSpread * r.width;
+    // On a screen each button stands on the side of the view where its copy would go.
+    const glm::vec3 leftCopy = footprint.surface->LocalToWorld(r.center() + glm::vec2(r.width, 0));
+    if (const float side = ViewAnchor::ScreenSideOf(GetObject(), anchor, leftCopy); side != 0)
+        leftX = side * kButtonSpread * r.width;
+    ShowButton(buttonLeft, IsSideFree(*product, Side::Left), leftX);
+    ShowButton(buttonRight, IsSideFree(*product, Side::Right), -leftX);
 }
 
 std::vector<SerializedProduct> Duplicator::SerializeHierarchy() {

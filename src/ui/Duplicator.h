@@ -62,6 +62,8 @@ private:
     void ShowButton(const Engine::Ref<Engine::Button>& button, bool shown, float localX);
     void BindButton(const Engine::Ref<Engine::Button>& button, Side side, int& listener);
 
+    // The footprint's centre in the room, where the buttons stand.
+    glm::vec3 anchor{0, 0, 0};
     int leftListener = 0;
     int rightListener = 0;
 };

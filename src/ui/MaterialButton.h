@@ -35,11 +35,12 @@ public:
     // destroyed at the end of the frame. Empties `copies`.
     static void RemoveCopies(std::vector<Engine::Ref<MaterialButton>>& copies);
 
+    // Fills the widget fields left unset. The created hook does it; a copy under a hidden
+    // window is filled before that hook has run.
+    void TakeDefaultWidgets();
+
 protected:
     void OnCreate() override;
-
-private:
-    void TakeDefaultWidgets();
 };
 
 }  // namespace Ui

@@ -5,6 +5,7 @@
 #include "platform/PlatformTypes.h"
 #include "platform/reflect/MethodRegistry.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "ui/AccessorySelector.h"
 #include "ui/Countries.h"
 #include "ui/CountrySelector.h"
 #include "ui/DealerLogin.h"
@@ -12,11 +13,16 @@
 #include "ui/DownloadProgressBar.h"
 #include "ui/Duplicator.h"
 #include "ui/GenericPopup.h"
+#include "ui/HingeSelector.h"
 #include "ui/LoadingScreen.h"
 #include "ui/MaterialButton.h"
+#include "ui/MaterialSelector.h"
+#include "ui/MyWall.h"
 #include "ui/ProductInspector.h"
 #include "ui/UIDragScrollViewConstrained.h"
+#include "ui/UIProductInfo.h"
 #include "ui/UITablePlus.h"
+#include "ui/UIVisualToggle.h"
 #include "ui/VorlinNav.h"
 #include "ui/WindowBase.h"
 
@@ -41,6 +47,13 @@ void RegisterUiLayerTypes() {
     types.Register<UITablePlus>();
     types.Register<UIDragScrollViewConstrained>();
     types.Register<ProductInspector>();
+    types.Register<UIProductInfo>();
+    types.Register<MaterialSelector>();
+    types.Register<AccessorySelector>();
+    types.Register<ProductFollower>();
+    types.Register<HingeSelector>();
+    types.Register<UIVisualToggle>();
+    types.Register<MyWall>();
     types.Register<Duplicator>();
     types.Register<LoadingScreen>();
     types.Register<DownloadProgressBar>();
@@ -78,6 +91,15 @@ void RegisterUiLayerTypes() {
     methods.Register<DealerSplash>("OnButton", &DealerSplash::OnButton);
     methods.Register<VorlinNav>("Show", &VorlinNav::Show);
     methods.Register<VorlinNav>("Hide", &VorlinNav::Hide);
+    methods.Register<MyWall>("Setup", &MyWall::Setup);
+    methods.Register<MyWall>("SetColor", &MyWall::SetColorByName);
+    methods.Register<MyWall>("Clear", &MyWall::Clear);
+    // The inspector's buttons.
+    methods.Register<ProductInspector>("OnPressRemove", &ProductInspector::OnPressRemove);
+    methods.Register<ProductInspector>("OpenMaterialSelector",
+                                       &ProductInspector::OpenMaterialSelector);
+    methods.Register<AccessorySelector>("OnClickHingeLeft", &AccessorySelector::OnClickHingeLeft);
+    methods.Register<AccessorySelector>("OnClickHingeRight", &AccessorySelector::OnClickHingeRight);
 }
 
 }  // namespace Ui

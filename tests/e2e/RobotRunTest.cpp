@@ -279,6 +279,33 @@ TEST_F(RobotOrderTest, APreparedSetFromTheMenuIsOrderedAsItsProducts) {
     EXPECT_EQ(rows[1].at(2), "1") << run.out;
 }
 
+// The item number and count of every order line of each printed order, in printing order.
+std::vector<std::vector<std::pair<std::string, std::string>>> PrintedOrders(
+    const std::string& out) {
+    std::vector<std::vector<std::pair<std::string, std::string>>> orders;
+    for (std::size_t at = out.find("order for country"); at != std::string::npos;
+         at = out.find("order for country", at + 1)) {
+        std::vector<std::pair<std::string, std::string>> lines;
+        for (const std::vector<std::string>& row : OrderRows(out.substr(at))) {
+            if (row.size() >= 3)
+                lines.emplace_back(row[0], row[2]);
+        }
+        orders.push_back(lines);
+    }
+    return orders;
+}
+
+TEST_F(RobotOrderTest, TheInspectorChangesAFinishAndTheHingeSideAndUndoGoesBack) {
+    // Two white cabinets; the first is clicked, its carcass made black, its hinges turned to
+    // the right, and both steps undone.
+    const AppRun run = RunWithServer(Data("inspector.json"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    using Lines = std::vector<std::pair<std::string, std::string>>;
+    const Lines first = {{"1280-10", "2"}};
+    const Lines black = {{"1280-72", "1"}, {"1280-10", "1"}};
+    EXPECT_EQ(PrintedOrders(run.out), (std::vector<Lines>{first, black, black, first})) << run.out;
+}
+
 TEST_F(RobotRunTest, AnOrderWithoutAReachableServerFailsNamingTheAddress) {
     const AppRun run =
         RunApp(Data("order.json"), SettingsFor("http://127.0.0.1:9/", "korvan-test-secret-1"));

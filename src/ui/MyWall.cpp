@@ -1,0 +1,66 @@
+#include "ui/MyWall.h"
+
+#include "platform/log/Log.h"
+#include "platform/reflect/FieldVisitor.h"
+#include "platform/render/MaterialProperties.h"
+#include "platform/render/MaterialPropertyBlock.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/SceneObject.h"
+#include "ui/NumberInput.h"
+
+namespace Ui {
+
+void MyWall::VisitFields(Engine::FieldVisitor& visitor) {
+    WindowBase::VisitFields(visitor);
+    visitor("width", width);
+    visitor("height", height);
+    visitor("tint", tint);
+    visitor("wall", wall);
+}
+
+void MyWall::OnFirstFrame() {
+    WindowBase::OnFirstFrame();
+    Clear();
+}
+
+void MyWall::Setup() {
+    GenerateWall();
+    Close();
+}
+
+void MyWall::SetColor(const Engine::Color& color) {
+    tint = color;
+    GenerateWall();
+}
+
+void MyWall::SetColorByName(const std::string& hex) {
+    if (const std::optional<Engine::Color> color = Engine::Color::FromHex(hex)) {
+        SetColor(*color);
+        return;
+    }
+    Engine::Log::Warning("MyWall::SetColorByName(): \"" + hex + "\" is not a colour", this);
+}
+
+void MyWall::Clear() {
+    if (wall)
+        wall->GetObject().SetActive(false);
+    Close();
+}
+
+void MyWall::GenerateWall() {
+    Engine::MeshRenderer* panel = wall.Get();
+    if (panel == nullptr)
+        return;
+    const float w = width ? static_cast<float>(width->GetValue()) : 0;
+    const float h = height ? static_cast<float>(height->GetValue()) : 0;
+    Engine::SceneObject& object = panel->GetObject();
+    object.SetActive(true);
+    object.transform.SetPosition({0, h / 200, kWallZ});
+    object.transform.localScale = {w / 100, h / 100, 1};
+    Engine::MaterialPropertyBlock block = panel->GetPropertyBlock();
+    block.SetColor(Engine::ShaderProperty::kColor, tint);
+    block.SetTextureScale(Engine::ShaderProperty::kMainTexture, {w / 100, h / 100});
+    panel->SetPropertyBlock(block);
+}
+
+}  // namespace Ui
