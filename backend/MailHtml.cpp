@@ -315,9 +315,11 @@ std::string Write(const Tag& tag) {
     const std::vector<AllowedAttribute>& allowed = AttributesOf(tag.name);
     std::set<std::string> written;
     for (const auto& [name, value] : tag.attributes) {
+        // A structured binding cannot be captured by every compiler the web build uses.
+        const std::string& attribute = name;
         const auto match =
             std::find_if(allowed.begin(), allowed.end(),
-                         [&name](const AllowedAttribute& a) { return a.name == name; });
+                         [&attribute](const AllowedAttribute& a) { return a.name == attribute; });
         if (match == allowed.end() || !written.insert(name).second) {
             continue;
         }

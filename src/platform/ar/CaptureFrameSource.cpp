@@ -83,7 +83,9 @@ std::unique_ptr<CaptureFrameSource> CaptureFrameSource::OpenVideo(const std::str
                                                                   bool loop, std::string& error) {
     auto capture = std::make_unique<Capture>();
     capture->loop = loop;
-    if (!capture->video.open(file, cv::CAP_ANY) || !capture->video.isOpened()) {
+    // FFmpeg alone: probing every backend (GStreamer, camera libraries) for a file is slow and
+    // leaves their plug-ins' allocations behind.
+    if (!capture->video.open(file, cv::CAP_FFMPEG) || !capture->video.isOpened()) {
         error = "the video \"" + file + "\" cannot be opened";
         return nullptr;
     }

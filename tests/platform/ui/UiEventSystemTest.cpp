@@ -154,9 +154,9 @@ TEST_F(UiEventSystemTest, AButtonTintsTheColourABindingGaveItsTargetAfterwards) 
     // A dynamic colour arrives while the button shows its normal state.
     sprite.color = {0.2f, 0.4f, 0.6f, sprite.color.a};
     MoveTo(kOnlyOk);
-    EXPECT_EQ(sprite.color, Engine::Color(0.1f, 0.2f, 0.3f, sprite.color.a));
+    EXPECT_EQ(sprite.color, (Engine::Color{0.1f, 0.2f, 0.3f, sprite.color.a}));
     MoveTo(kNothing);
-    EXPECT_EQ(sprite.color, Engine::Color(0.2f, 0.4f, 0.6f, sprite.color.a))
+    EXPECT_EQ(sprite.color, (Engine::Color{0.2f, 0.4f, 0.6f, sprite.color.a}))
         << "the new colour stays the button's own";
 }
 
