@@ -21,8 +21,6 @@
 #include "ui/HingeSelector.h"
 #include "ui/ProductInspector.h"
 
-using namespace Server;
-
 using namespace Furniture;
 using Server::DealerData;
 
