@@ -2,6 +2,7 @@
 
 #include "backend/Catalogue.h"
 #include "backend/JpegCheck.h"
+#include "backend/MailDelivery.h"
 #include "backend/MailWriter.h"
 #include "backend/SceneDocument.h"
 #include "backend/SceneId.h"
@@ -108,28 +109,30 @@ Reply StoreAndSend(const SaveRequest& request, ServerContext& context) {
                                request.languageID, request.body,
                                request.jpeg,       std::chrono::system_clock::now()};
     const MailMessage message = SceneMail::Compose(input, *request.dealer, context.catalogue);
-    // The mail is written aside and shown in the outbox only once its scene is committed, so a
-    // crash in between can leave a scene without a mail but never a mail whose link fails.
-    const OutboxWriteResult aside = MailWriter::WriteAside(
-        context.outboxFolder, SceneMail::FileStem(input), MailWriter::ToEml(message));
-    if (!aside) {
-        ServerLog::Error("SaveAndSandScene: " + aside.error);
-        return Reply::Failure("The mail could not be sent; nothing was stored");
-    }
     const StoredScene scene{input.sceneID, request.sceneData, request.seriesID, request.dealerID,
                             request.languageID};
-    const StoredMail mail{input.sceneID,      request.recipient, request.dealerID,
-                          request.languageID, request.seriesID,  message.subject,
-                          request.body,       request.jpeg,      aside.fileName};
-    if (const StoreResult stored = context.store.SaveSceneWithMail(scene, mail); !stored) {
-        MailWriter::Discard(aside);
+    // The mail is committed with its scene and delivered from the store afterwards (a
+    // transactional outbox): a crash can delay a mail but never send one whose scene is missing.
+    const StoredMail mail{input.sceneID,
+                          request.recipient,
+                          request.dealerID,
+                          request.languageID,
+                          request.seriesID,
+                          message.subject,
+                          request.body,
+                          request.jpeg,
+                          SceneMail::FileStem(input) + ".eml",
+                          MailWriter::ToEml(message),
+                          "pending"};
+    const StoreResult stored = context.store.SaveSceneWithMail(scene, mail);
+    if (!stored) {
         ServerLog::Error("SaveAndSandScene: " + stored.error);
         return Reply::Failure("The scene could not be stored; no mail was sent");
     }
-    if (const OutboxWriteResult sent = MailWriter::Publish(context.outboxFolder, aside); !sent) {
-        ServerLog::Error("SaveAndSandScene: " + sent.error);
-        return Reply::Failure("The mail could not be sent; the scene " + input.sceneID +
-                              " was stored");
+    // A failed attempt is logged by the delivery and retried from its loop; the customer's
+    // scene and mail are safe either way.
+    if (context.delivery != nullptr) {
+        context.delivery->DeliverNow(stored.mailID);
     }
     return detail::SuccessReply({{"sceneID", input.sceneID}});
 }

@@ -17,8 +17,9 @@ std::optional<long long> ParseNumber(std::string_view text) {
 }
 
 bool IsKnown(std::string_view option) {
-    for (const std::string_view known : {"--data", "--db", "--outbox", "--settings", "--host",
-                                         "--public-address", "--port", "--max-body-bytes"}) {
+    for (const std::string_view known :
+         {"--data", "--db", "--outbox", "--settings", "--host", "--public-address", "--port",
+          "--max-body-bytes", "--mail-lease-seconds"}) {
         if (option == known) {
             return true;
         }
@@ -35,7 +36,7 @@ std::string Apply(ServerConfig& config, std::string_view option, std::string_vie
     if (option == "--data") {
         config.dataFolder = std::filesystem::path(value);
     } else if (option == "--db") {
-        config.databaseFile = std::filesystem::path(value);
+        config.database = std::string(value);
     } else if (option == "--outbox") {
         config.outboxFolder = std::filesystem::path(value);
     } else if (option == "--settings") {
@@ -60,6 +61,13 @@ std::string Apply(ServerConfig& config, std::string_view option, std::string_vie
                    Quote(value);
         }
         config.maximumBodyBytes = static_cast<std::size_t>(*bytes);
+    } else if (option == "--mail-lease-seconds") {
+        const std::optional<long long> seconds = ParseNumber(value);
+        if (!seconds || *seconds < 1 || *seconds > 86400) {
+            return "--mail-lease-seconds: expected a number of seconds from 1 to 86400, got " +
+                   Quote(value);
+        }
+        config.mailLeaseSeconds = static_cast<int>(*seconds);
     } else {
         return "unknown option " + Quote(option) + " (see --help)";
     }
@@ -102,8 +110,9 @@ ServerConfigResult ServerConfig::Parse(const std::vector<std::string_view>& argu
 std::string ServerConfig::Usage() {
     return "usage: korvan-server [options]\n"
            "  --data <folder>         catalogue data (default assets/server)\n"
-           "  --db <file>             SQLite database of scenes and mails (default "
-           "var/korvan.sqlite)\n"
+           "  --db <file or address>  the scenes and mails: a SQLite file, or a PostgreSQL\n"
+           "                          postgresql:// address (default: the setting database,\n"
+           "                          else var/korvan.sqlite)\n"
            "  --outbox <folder>       where sent mails are written as .eml files (default: "
            "outbox beside the database)\n"
            "  --settings <file>       deployment settings with the request secrets (default: "
@@ -113,14 +122,26 @@ std::string ServerConfig::Usage() {
            "  --public-address <url>  how clients reach this server, for picture addresses\n"
            "                          (default http://<host>:<port>/)\n"
            "  --max-body-bytes <n>    largest request body accepted (default 16777216)\n"
+           "  --mail-lease-seconds <n> how long a mail being delivered is held before another\n"
+           "                          instance may take it over (default 60)\n"
            "  --help                  this text\n";
 }
 
-std::filesystem::path ServerConfig::EffectiveOutboxFolder() const {
+std::string ServerConfig::EffectiveDatabase(std::string_view fromSettings) const {
+    if (!database.empty()) {
+        return database;
+    }
+    return std::string(fromSettings.empty() ? defaultDatabase : fromSettings);
+}
+
+std::filesystem::path ServerConfig::EffectiveOutboxFolder(std::string_view database) const {
     if (!outboxFolder.empty()) {
         return outboxFolder;
     }
-    return databaseFile.parent_path() / "outbox";
+    if (database.find("://") != std::string_view::npos) {
+        return std::filesystem::path("var") / "outbox";
+    }
+    return std::filesystem::path(database).parent_path() / "outbox";
 }
 
 }  // namespace KorvanServer

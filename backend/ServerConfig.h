@@ -16,9 +16,14 @@ struct ServerConfigResult;
 struct ServerConfig {
     // Relative paths are looked up in the working folder, then in the repository.
     std::filesystem::path dataFolder = "assets/server";
-    std::filesystem::path databaseFile = "var/korvan.sqlite";
-    // Empty: "outbox" beside the database file.
+    static constexpr std::string_view defaultDatabase = "var/korvan.sqlite";
+    // A SQLite file or a "postgresql://" address; empty: the settings' `database`, else
+    // defaultDatabase.
+    std::string database;
+    // Empty: "outbox" beside the SQLite file ("var/outbox" for PostgreSQL).
     std::filesystem::path outboxFolder;
+    // How long an instance's claim on a mail it is delivering keeps the others off it.
+    int mailLeaseSeconds = 60;
     // Empty: the KORVAN_SETTINGS_FILE variable, else config/korvan.settings.json.
     std::filesystem::path settingsFile;
     std::string host = "127.0.0.1";
@@ -31,8 +36,10 @@ struct ServerConfig {
     // `arguments` without the program name.
     [[nodiscard]] static ServerConfigResult Parse(const std::vector<std::string_view>& arguments);
     [[nodiscard]] static std::string Usage();
-    // The outbox folder after the default is applied.
-    [[nodiscard]] std::filesystem::path EffectiveOutboxFolder() const;
+    // The database after the defaults are applied; `fromSettings` is the settings' value.
+    [[nodiscard]] std::string EffectiveDatabase(std::string_view fromSettings) const;
+    // The outbox folder after the default is applied, for the database `database`.
+    [[nodiscard]] std::filesystem::path EffectiveOutboxFolder(std::string_view database) const;
 };
 
 struct ServerConfigResult {

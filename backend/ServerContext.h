@@ -12,6 +12,7 @@
 namespace KorvanServer {
 
 struct Catalogue;
+class MailDelivery;
 class SceneStore;
 
 // Per-field limits below the body limit, so one field cannot take all of it.
@@ -33,6 +34,8 @@ struct ServerContext {
     // "http://127.0.0.1:8090/": what picture addresses in replies start with.
     std::string publicAddress;
     FieldLimits limits;
+    // Sends a save's mail right after its commit; none: the mail waits in the store.
+    MailDelivery* delivery = nullptr;
 
     // `text` with the data's server address mark replaced by publicAddress.
     [[nodiscard]] std::string ResolveAddress(std::string_view text) const;

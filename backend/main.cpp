@@ -9,16 +9,20 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <thread>
 
 #include "backend/Catalogue.h"
 #include "backend/CatalogueLoader.h"
 #include "backend/EndpointTable.h"
 #include "backend/HttpServer.h"
+#include "backend/MailDelivery.h"
+#include "backend/OutboxFolderTransport.h"
 #include "backend/OutboxRecovery.h"
 #include "backend/SceneStore.h"
 #include "backend/ServerConfig.h"
 #include "backend/ServerContext.h"
+#include "backend/SmtpTransport.h"
 #include "platform/settings/Environment.h"
 #include "platform/settings/Settings.h"
 
@@ -102,21 +106,32 @@ private:
     std::thread waiter;
 };
 
+struct Storage {
+    std::string database;
+    std::filesystem::path outbox;
+    std::unique_ptr<SceneStore> store;
+    std::unique_ptr<MailTransport> transport;
+};
+
 int Serve(const ServerConfig& config, const Engine::Settings& settings, const Catalogue& catalogue,
-          SceneStore& store) {
+          Storage& storage) {
     EndpointTableResult endpoints = EndpointTable::FormEndpoints(settings.dynamicVariableAddress);
     if (!endpoints) {
         return Fail(endpoints.error);
     }
+    DeliveryTiming timing;
+    timing.leaseSeconds = config.mailLeaseSeconds;
+    MailDelivery delivery(*storage.store, *storage.transport, MailDelivery::InstanceName(), timing);
     ServerContext context{catalogue,
-                          store,
+                          *storage.store,
                           settings.requestSecret,
                           settings.dynamicVariableSecret,
                           settings.dynamicVariableHashMethod,
                           Locate(config.dataFolder),
-                          config.EffectiveOutboxFolder(),
+                          storage.outbox,
                           config.publicAddress,
-                          {}};
+                          {},
+                          &delivery};
     HttpServer server(context, std::move(endpoints.endpoints), config.maximumBodyBytes);
     StopOnSignal stopper(server);
     const BindResult bound = server.Bind(config.host, config.port);
@@ -127,8 +142,42 @@ int Serve(const ServerConfig& config, const Engine::Settings& settings, const Ca
     if (context.publicAddress.empty()) {
         context.publicAddress = address;
     }
+    delivery.Start();
+    std::cerr << "korvan-server: " << storage.store->Kind() << " store "
+              << SceneStore::Redacted(storage.database) << ", schema version "
+              << storage.store->SchemaVersion() << "; mails go to " << storage.transport->Describe()
+              << std::endl;
     std::cout << "korvan-server listening on " << address << std::endl;
-    return server.Run() ? 0 : Fail("the server stopped with an error");
+    const bool served = server.Run();
+    delivery.Stop();
+    return served ? 0 : Fail("the server stopped with an error");
+}
+
+int PoolSize(const Engine::Settings& settings) {
+    if (settings.databasePoolSize.empty()) {
+        return StoreOptions{}.poolSize;
+    }
+    // Validate() has checked the text.
+    return std::stoi(settings.databasePoolSize);
+}
+
+std::unique_ptr<MailTransport> ChooseTransport(const Engine::Settings& settings,
+                                               const Catalogue& catalogue,
+                                               const std::filesystem::path& outbox,
+                                               std::string& error) {
+    if (settings.mailRelayAddress.empty()) {
+        return std::make_unique<OutboxFolderTransport>(outbox);
+    }
+    std::string sender = catalogue.mailSender;
+    if (const std::size_t open = sender.rfind('<'); open != std::string::npos) {
+        sender = sender.substr(open + 1, sender.find('>', open) - open - 1);
+    }
+    SmtpRelay relay{settings.mailRelayAddress, settings.mailRelayUser, settings.mailRelayPassword,
+                    sender};
+    if (error = SmtpTransport::Check(relay); !error.empty()) {
+        return nullptr;
+    }
+    return std::make_unique<SmtpTransport>(std::move(relay));
 }
 
 int Start(const ServerConfig& config) {
@@ -141,18 +190,30 @@ int Start(const ServerConfig& config) {
         return Fail("the data folder " + Locate(config.dataFolder).string() + " has errors:\n" +
                     catalogue.Message());
     }
-    StoreOpenResult store = SceneStore::Open(config.databaseFile);
+    Storage storage;
+    storage.database = config.EffectiveDatabase(settings.settings.database);
+    storage.outbox = config.EffectiveOutboxFolder(storage.database);
+    StoreOptions options;
+    options.poolSize = PoolSize(settings.settings);
+    options.password = settings.settings.databasePassword;
+    StoreOpenResult store = SceneStore::Open(storage.database, options);
     if (!store) {
         return Fail(store.error);
     }
-    const OutboxRecoveryResult recovered =
-        OutboxRecovery::Recover(config.EffectiveOutboxFolder(), *store.store);
+    storage.store = std::move(store.store);
+    std::string transportError;
+    storage.transport =
+        ChooseTransport(settings.settings, *catalogue.catalogue, storage.outbox, transportError);
+    if (!storage.transport) {
+        return Fail("the settings cannot be used:\n" + transportError);
+    }
+    const OutboxRecoveryResult recovered = OutboxRecovery::Recover(storage.outbox, *storage.store);
     if (recovered.published + recovered.discarded > 0) {
         std::cerr << "korvan-server: after an interrupted run, " << recovered.published
                   << " mail(s) moved into the outbox, " << recovered.discarded
                   << " without a stored scene removed" << std::endl;
     }
-    return Serve(config, settings.settings, *catalogue.catalogue, *store.store);
+    return Serve(config, settings.settings, *catalogue.catalogue, storage);
 }
 
 }  // namespace

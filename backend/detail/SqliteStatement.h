@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,9 @@ public:
     bool BindInt(int position, int value) {
         return Check(sqlite3_bind_int(statement, position, value));
     }
+    bool BindInt64(int position, std::int64_t value) {
+        return Check(sqlite3_bind_int64(statement, position, value));
+    }
 
     // SQLITE_ROW, SQLITE_DONE or an error code.
     int Step() { return prepared && bindingsOk ? sqlite3_step(statement) : SQLITE_MISUSE; }
@@ -53,6 +57,9 @@ public:
                                 : std::string();
     }
     [[nodiscard]] int ColumnInt(int column) const { return sqlite3_column_int(statement, column); }
+    [[nodiscard]] std::int64_t ColumnInt64(int column) const {
+        return sqlite3_column_int64(statement, column);
+    }
 
     [[nodiscard]] std::string Error() const { return sqlite3_errmsg(database); }
 

@@ -39,11 +39,15 @@ const KorvanServer::Catalogue& SeedCatalogue() {
     return *loaded.catalogue;
 }
 
-HandlerContext::HandlerContext() {
-    KorvanServer::StoreOpenResult opened =
-        KorvanServer::SceneStore::Open(folder.Path() / "korvan.sqlite");
-    EXPECT_TRUE(opened) << opened.error;
+HandlerContext::HandlerContext() : database(folder.Path()) {
+    KorvanServer::StoreOpenResult opened = KorvanServer::SceneStore::Open(database.Location());
+    if (!opened) {
+        ADD_FAILURE() << opened.error;
+        std::abort();
+    }
     store = std::move(opened.store);
+    transport = std::make_unique<KorvanServer::OutboxFolderTransport>(folder.Path() / "outbox");
+    delivery = std::make_unique<KorvanServer::MailDelivery>(*store, *transport, "test-instance");
     context = std::make_unique<KorvanServer::ServerContext>(
         KorvanServer::ServerContext{SeedCatalogue(),
                                     *store,
@@ -53,7 +57,14 @@ HandlerContext::HandlerContext() {
                                     SeedDataFolder(),
                                     folder.Path() / "outbox",
                                     "http://127.0.0.1:8090/",
-                                    {}});
+                                    {},
+                                    delivery.get()});
+}
+
+ServerOnTestDatabase::ServerOnTestDatabase(Testing::ServerProcessOptions options)
+    : database(folder.Path()) {
+    options.database = database.Location();
+    server = std::make_unique<Testing::ServerProcess>(std::move(options));
 }
 
 std::string Md5Token(std::string_view nonce) {

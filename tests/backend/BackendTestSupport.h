@@ -7,10 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "TestDatabase.h"
 #include "backend/Catalogue.h"
 #include "backend/FormFields.h"
+#include "backend/MailDelivery.h"
+#include "backend/OutboxFolderTransport.h"
 #include "backend/SceneStore.h"
 #include "backend/ServerContext.h"
+#include "support/ServerProcess.h"
 
 namespace BackendTesting {
 
@@ -34,8 +38,9 @@ private:
 // Loaded on first use; the test fails loudly if the seed data has errors.
 [[nodiscard]] const KorvanServer::Catalogue& SeedCatalogue();
 
-// The handlers' context on the seed catalogue with a new database and outbox in a temporary
-// folder, signed with the two test secrets (dynamic variables by MD5).
+// The handlers' context on the seed catalogue with a new database (TestDatabase) and an outbox
+// folder that saves deliver into at once, signed with the two test secrets (dynamic variables
+// by MD5).
 class HandlerContext {
 public:
     HandlerContext();
@@ -43,11 +48,28 @@ public:
     [[nodiscard]] KorvanServer::ServerContext& Context() { return *context; }
     [[nodiscard]] KorvanServer::SceneStore& Store() { return *store; }
     [[nodiscard]] const std::filesystem::path& Outbox() const { return context->outboxFolder; }
+    [[nodiscard]] KorvanServer::MailDelivery& Delivery() { return *delivery; }
 
 private:
     TemporaryFolder folder;
+    TestDatabase database;
     std::unique_ptr<KorvanServer::SceneStore> store;
+    std::unique_ptr<KorvanServer::OutboxFolderTransport> transport;
+    std::unique_ptr<KorvanServer::MailDelivery> delivery;
     std::unique_ptr<KorvanServer::ServerContext> context;
+};
+
+// A korvan-server process started with `options` on a database of its own (TestDatabase).
+class ServerOnTestDatabase {
+public:
+    explicit ServerOnTestDatabase(Testing::ServerProcessOptions options);
+
+    [[nodiscard]] Testing::ServerProcess& Server() { return *server; }
+
+private:
+    TemporaryFolder folder;
+    TestDatabase database;
+    std::unique_ptr<Testing::ServerProcess> server;
 };
 
 [[nodiscard]] std::string Md5Token(std::string_view nonce);

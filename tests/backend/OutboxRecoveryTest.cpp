@@ -17,8 +17,8 @@ TEST(OutboxRecoveryTest, CommittedMailsGoOutAndOrphansGo) {
     const std::string orphan = "fedcba9876543210fedcba9876543210";
     const std::string stem = "20260101T120000Z-";
     ASSERT_TRUE(handler.Store().SaveSceneWithMail(
-        {committed, "{}", 0, "", 1},
-        {committed, "kunde@example.dk", "", 1, 0, "s", "<p>x</p>", "", stem + committed + ".eml"}));
+        {committed, "{}", 0, "", 1}, {committed, "kunde@example.dk", "", 1, 0, "s", "<p>x</p>", "",
+                                      stem + committed + ".eml", "one", "pending"}));
     ASSERT_TRUE(MailWriter::WriteAside(handler.Outbox(), stem + committed, "one"));
     ASSERT_TRUE(MailWriter::WriteAside(handler.Outbox(), stem + orphan, "two"));
     const KorvanServer::OutboxRecoveryResult recovered =

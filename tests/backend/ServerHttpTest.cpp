@@ -37,9 +37,13 @@ Testing::ServerProcessOptions Options() {
 
 class ServerHttpTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { server = new Testing::ServerProcess(Options()); }
+    static void SetUpTestSuite() {
+        running = new BackendTesting::ServerOnTestDatabase(Options());
+        server = &running->Server();
+    }
     static void TearDownTestSuite() {
-        delete server;
+        delete running;
+        running = nullptr;
         server = nullptr;
     }
     void SetUp() override { ASSERT_TRUE(server->IsStarted()) << server->Error(); }
@@ -66,9 +70,11 @@ protected:
         return reply.value("success", false);
     }
 
+    static BackendTesting::ServerOnTestDatabase* running;
     static Testing::ServerProcess* server;
 };
 
+BackendTesting::ServerOnTestDatabase* ServerHttpTest::running = nullptr;
 Testing::ServerProcess* ServerHttpTest::server = nullptr;
 
 FormFields WithToken(const FormFields& own, const std::string& tokenID, const std::string& token) {
@@ -238,7 +244,8 @@ TEST(ServerProcessTest, OversizeBodiesAnswer413AndTheServerGoesOn) {
 // Saves run on several connections when the server dies; whatever reached the outbox must have
 // its scene in the database.
 TEST(ServerProcessTest, AfterAKillEveryMailInTheOutboxOpensItsScene) {
-    Testing::ServerProcess server(Options());
+    BackendTesting::ServerOnTestDatabase running(Options());
+    Testing::ServerProcess& server = running.Server();
     ASSERT_TRUE(server.IsStarted()) << server.Error();
     const std::string body = KorvanServer::FormEncoding::EncodeUrlEncoded(
         BackendTesting::SaveForm("kunde@example.dk", "<p>x</p>"));
@@ -263,7 +270,7 @@ TEST(ServerProcessTest, AfterAKillEveryMailInTheOutboxOpensItsScene) {
     for (std::thread& client : clients) {
         client.join();
     }
-    KorvanServer::StoreOpenResult store = KorvanServer::SceneStore::Open(server.DatabaseFile());
+    KorvanServer::StoreOpenResult store = KorvanServer::SceneStore::Open(server.Database());
     ASSERT_TRUE(store) << store.error;
     int mails = 0;
     for (const auto& entry : std::filesystem::directory_iterator(server.OutboxFolder())) {

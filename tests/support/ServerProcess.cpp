@@ -103,7 +103,7 @@ std::vector<std::string> ServerProcess::Arguments() const {
                                           "--data",
                                           options.dataFolder,
                                           "--db",
-                                          DatabaseFile().string(),
+                                          Database(),
                                           "--outbox",
                                           OutboxFolder().string(),
                                           "--settings",

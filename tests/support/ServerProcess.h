@@ -21,6 +21,8 @@ struct ServerProcessOptions {
     std::string dynamicVariablePath = "/app/getDynamicVariables.aspx";
     std::string dynamicVariableSecret = "korvan-test-dynamic-variables";
     std::string dynamicVariableHashMethod = "MD5";  // or "Sha256", "Sha256Base64"
+    // A SQLite file or a postgresql:// address; empty: korvan.sqlite in the server's folder.
+    std::string database;
     std::vector<std::string> extraArguments;
     std::chrono::milliseconds startTimeout{10000};
 };
@@ -41,7 +43,10 @@ public:
     [[nodiscard]] std::string BaseAddress() const;
     [[nodiscard]] const ServerProcessOptions& Options() const { return options; }
     [[nodiscard]] const std::filesystem::path& Folder() const { return folder; }
-    [[nodiscard]] std::filesystem::path DatabaseFile() const { return folder / "korvan.sqlite"; }
+    // What the server was started with: options.database, else korvan.sqlite in Folder().
+    [[nodiscard]] std::string Database() const {
+        return options.database.empty() ? (folder / "korvan.sqlite").string() : options.database;
+    }
     [[nodiscard]] std::filesystem::path OutboxFolder() const { return folder / "outbox"; }
     // What the server has logged so far.
     [[nodiscard]] std::string StandardError() const;

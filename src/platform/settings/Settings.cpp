@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -24,8 +25,8 @@ struct SettingKey {
 };
 
 // One row per setting: the file key, its environment variable and Describe() all come from here.
-const std::array<SettingKey, 11>& SettingKeys() {
-    static const std::array<SettingKey, 11> keys{{
+const std::array<SettingKey, 17>& SettingKeys() {
+    static const std::array<SettingKey, 17> keys{{
         {"serverBaseAddress", &Settings::serverBaseAddress},
         {"requestSecret", &Settings::requestSecret},
         {"dynamicVariableAddress", &Settings::dynamicVariableAddress},
@@ -37,6 +38,12 @@ const std::array<SettingKey, 11>& SettingKeys() {
         {"retailerApiAddress", &Settings::retailerApiAddress},
         {"keyValueStoreFolder", &Settings::keyValueStoreFolder},
         {"arCameraCalibration", &Settings::arCameraCalibration},
+        {"database", &Settings::database},
+        {"databasePassword", &Settings::databasePassword},
+        {"databasePoolSize", &Settings::databasePoolSize},
+        {"mailRelayAddress", &Settings::mailRelayAddress},
+        {"mailRelayUser", &Settings::mailRelayUser},
+        {"mailRelayPassword", &Settings::mailRelayPassword},
     }};
     return keys;
 }
@@ -284,6 +291,25 @@ SettingsResult Settings::LoadText(std::string_view json, std::string_view source
     return result;
 }
 
+namespace {
+
+// A password written into an address would be shown wherever the address is (Describe(), logs),
+// so it has a secret setting of its own.
+void CheckNoLogin(std::vector<std::string>& problems, std::string_view key,
+                  std::string_view address, std::string_view secretKeys) {
+    const std::size_t scheme = address.find("://");
+    const std::size_t at = address.find('@');
+    const bool hasPassword =
+        scheme != std::string_view::npos && at != std::string_view::npos &&
+        address.substr(scheme + 3, at - scheme - 3).find(':') != std::string_view::npos;
+    if (hasPassword || address.find("password=") != std::string_view::npos) {
+        problems.push_back(std::string(key) + " must not carry a password: set " +
+                           std::string(secretKeys) + " instead");
+    }
+}
+
+}  // namespace
+
 std::vector<std::string> Settings::Validate() const {
     constexpr std::size_t requestSecretLength = 20;
     std::vector<std::string> problems;
@@ -294,6 +320,19 @@ std::vector<std::string> Settings::Validate() const {
     CheckAddress(problems, "testDeploymentAddress", testDeploymentAddress, false);
     CheckLowerCase(problems, "retailerDealerId", retailerDealerId);
     CheckAddress(problems, "retailerApiAddress", retailerApiAddress, false);
+    CheckNoLogin(problems, "database", database, "databasePassword");
+    CheckNoLogin(problems, "mailRelayAddress", mailRelayAddress,
+                 "mailRelayUser and mailRelayPassword");
+    if (!databasePoolSize.empty()) {
+        int size = 0;
+        const char* end = databasePoolSize.data() + databasePoolSize.size();
+        const auto [stop, error] = std::from_chars(databasePoolSize.data(), end, size);
+        if (error != std::errc() || stop != end || size < 1 || size > maximumDatabasePoolSize) {
+            problems.push_back("databasePoolSize must be a number from 1 to " +
+                               std::to_string(maximumDatabasePoolSize) + ", got " +
+                               Quote(databasePoolSize));
+        }
+    }
     return problems;
 }
 

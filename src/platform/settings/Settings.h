@@ -31,6 +31,8 @@ struct Settings {
     // Names a settings file that replaces the one the application would read.
     static constexpr std::string_view settingsFileVariable = "KORVAN_SETTINGS_FILE";
 
+    static constexpr int maximumDatabasePoolSize = 64;
+
     std::string serverBaseAddress{localServerAddress};
     Secret requestSecret;
     std::string dynamicVariableAddress{"http://127.0.0.1:8090/app/getDynamicVariables.aspx"};
@@ -50,6 +52,17 @@ struct Settings {
     // The AR camera's calibration, "WIDTHxHEIGHT fx fy cx cy [k1 k2 p1 p2 k3]"
     // (Engine::CameraIntrinsics::Parse); empty: a webcam of 60 degrees across.
     std::string arCameraCalibration;
+    // korvan-server's store: a SQLite file or a "postgresql://" address (its password goes in
+    // databasePassword, not the address); empty: the command line's --db or its default.
+    std::string database;
+    Secret databasePassword;
+    // PostgreSQL connections per server instance; empty: 4.
+    std::string databasePoolSize;
+    // korvan-server's mail relay, "smtp://host:port" or "smtps://host:port"; empty: mails are
+    // written into the outbox folder. The login, when the relay wants one, is user and password.
+    std::string mailRelayAddress;
+    std::string mailRelayUser;
+    Secret mailRelayPassword;
 
     // Defaults, then `file` when given (a missing file is an error), then the environment.
     [[nodiscard]] static SettingsResult Load(const std::optional<std::filesystem::path>& file,

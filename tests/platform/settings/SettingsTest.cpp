@@ -96,6 +96,16 @@ TEST(SettingsTest, EveryKeyFollowsItsEnvironmentVariable) {
          [](const Settings& s) { return s.keyValueStoreFolder; }},
         {"KORVAN_AR_CAMERA_CALIBRATION", "1280x720 1000 1000 640 360",
          [](const Settings& s) { return s.arCameraCalibration; }},
+        {"KORVAN_DATABASE", "postgresql://korvan@db.example/korvan",
+         [](const Settings& s) { return s.database; }},
+        {"KORVAN_DATABASE_PASSWORD", "pg-secret",
+         [](const Settings& s) { return s.databasePassword.Reveal(); }},
+        {"KORVAN_DATABASE_POOL_SIZE", "8", [](const Settings& s) { return s.databasePoolSize; }},
+        {"KORVAN_MAIL_RELAY_ADDRESS", "smtps://relay.example:465",
+         [](const Settings& s) { return s.mailRelayAddress; }},
+        {"KORVAN_MAIL_RELAY_USER", "korvan", [](const Settings& s) { return s.mailRelayUser; }},
+        {"KORVAN_MAIL_RELAY_PASSWORD", "smtp-secret",
+         [](const Settings& s) { return s.mailRelayPassword.Reveal(); }},
     };
     std::vector<std::string> covered;
     for (const VariableCase& c : cases) {
@@ -133,7 +143,8 @@ TEST(SettingsTest, FileErrorsNameTheFileAndTheKey) {
           ": unknown key \"serverAddress\"; known keys: serverBaseAddress, requestSecret, "
           "dynamicVariableAddress, dynamicVariableSecret, dynamicVariableHashMethod, "
           "testDeploymentAddress, retailerDealerId, developerTestIdentity, retailerApiAddress, "
-          "keyValueStoreFolder, arCameraCalibration"}},
+          "keyValueStoreFolder, arCameraCalibration, database, databasePassword, databasePoolSize, "
+          "mailRelayAddress, mailRelayUser, mailRelayPassword"}},
         {R"({"requestSecret": 12345})",
          {source + ": requestSecret: expected a string, got an integer"}},
         {R"({"testDeploymentAddress": null})",
@@ -151,7 +162,8 @@ TEST(SettingsTest, FileErrorsNameTheFileAndTheKey) {
                    "requestSecret, dynamicVariableAddress, dynamicVariableSecret, "
                    "dynamicVariableHashMethod, testDeploymentAddress, retailerDealerId, "
                    "developerTestIdentity, retailerApiAddress, keyValueStoreFolder, "
-                   "arCameraCalibration"}},
+                   "arCameraCalibration, database, databasePassword, databasePoolSize, "
+                   "mailRelayAddress, mailRelayUser, mailRelayPassword"}},
     };
     for (const FileErrorCase& c : cases) {
         SCOPED_TRACE(c.json);
@@ -255,6 +267,19 @@ TEST(SettingsTest, ValidateNamesWhatIsWrong) {
           "\"ftp://test.example/\"",
           "retailerApiAddress must be an http:// or https:// address, got \"shop.example\""}},
         {"no retailer dealer", [](Settings& s) { s.retailerDealerId = ""; }, {}},
+        {"password in the database address",
+         [](Settings& s) { s.database = "postgresql://korvan:hunter2@db.example/korvan"; },
+         {"database must not carry a password: set databasePassword instead"}},
+        {"password in the relay address",
+         [](Settings& s) { s.mailRelayAddress = "smtp://mail:hunter2@relay.example"; },
+         {"mailRelayAddress must not carry a password: set mailRelayUser and mailRelayPassword "
+          "instead"}},
+        {"pool size not a number",
+         [](Settings& s) { s.databasePoolSize = "8 connections"; },
+         {"databasePoolSize must be a number from 1 to 64, got \"8 connections\""}},
+        {"pool size zero",
+         [](Settings& s) { s.databasePoolSize = "0"; },
+         {"databasePoolSize must be a number from 1 to 64, got \"0\""}},
         {"upper-case retailer dealer",
          [](Settings& s) { s.retailerDealerId = "Vamo-DK"; },
          {"retailerDealerId must be lower case, as the dealer identity is lower-cased to compare "
@@ -285,7 +310,13 @@ TEST(SettingsTest, DescribeShowsEveryValueButTheSecrets) {
         "developerTestIdentity: \"dev \\\"quoted\\\"\"\n"
         "retailerApiAddress: \"http://127.0.0.1:8090/\"\n"
         "keyValueStoreFolder: \"\"\n"
-        "arCameraCalibration: \"\"";
+        "arCameraCalibration: \"\"\n"
+        "database: \"\"\n"
+        "databasePassword: [not set]\n"
+        "databasePoolSize: \"\"\n"
+        "mailRelayAddress: \"\"\n"
+        "mailRelayUser: \"\"\n"
+        "mailRelayPassword: [not set]";
     EXPECT_EQ(settings.Describe(), expected);
     EXPECT_EQ(testing::PrintToString(settings), expected);
 }
