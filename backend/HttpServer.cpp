@@ -20,6 +20,7 @@
 #include <thread>
 #include <utility>
 
+#include "backend/HealthEndpoint.h"
 #include "backend/PictureEndpoint.h"
 #include "backend/RetailerEndpoint.h"
 #include "backend/ServerLog.h"
@@ -443,6 +444,8 @@ public:
     void HandleGet(const httplib::Request& request, httplib::Response& response) {
         if (request.path.rfind(PictureEndpoint::pathPrefix, 0) == 0) {
             Finish(request, response, PictureEndpoint::GetPicture(request.path, context));
+        } else if (request.path == HealthEndpoint::path) {
+            Send(response, HealthEndpoint::Health(context));
         } else if (request.path == EndpointTable::basketCheckPath) {
             FormFields query;
             for (const auto& [key, value] : request.params) {

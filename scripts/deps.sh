@@ -17,7 +17,7 @@ packages=(
     xvfb xauth
     curl python3
     nginx wrk
-    postgresql libpq-dev python3-aiosmtpd
+    postgresql libpq-dev
 )
 
 missing=()

@@ -208,6 +208,17 @@ TEST_F(ServerHttpTest, PicturesAreServedFromTheImagesFolderOnly) {
     EXPECT_EQ(wrongMethod->status, 405);
 }
 
+TEST_F(ServerHttpTest, TheHealthAddressNamesTheStoreAndTheOutboxBacklog) {
+    const httplib::Result result = Client().Get("/healthz");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+    const Json reply = Json::parse(result->body);
+    EXPECT_EQ(reply["database"], "ok");
+    EXPECT_EQ(reply["store"],
+              BackendTesting::TestDatabase::UsesPostgres() ? "PostgreSQL" : "SQLite");
+    EXPECT_EQ(reply["outboxBacklog"], 0);
+}
+
 TEST_F(ServerHttpTest, TheRetailerBasketCheckReadsTheClientsSeparators) {
     const httplib::Result result =
         Client().Get("/api/korvanapi/validatebasket?ids=1280-31%7C2,1240-10%7C1");

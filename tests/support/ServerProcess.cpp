@@ -95,7 +95,11 @@ void ServerProcess::WriteSettings() const {
              << JsonString("http://127.0.0.1" + options.dynamicVariablePath)
              << ",\n  \"dynamicVariableSecret\": " << JsonString(options.dynamicVariableSecret)
              << ",\n  \"dynamicVariableHashMethod\": "
-             << JsonString(options.dynamicVariableHashMethod) << "\n}\n";
+             << JsonString(options.dynamicVariableHashMethod);
+    for (const auto& [key, value] : options.extraSettings) {
+        settings << ",\n  " << JsonString(key) << ": " << JsonString(value);
+    }
+    settings << "\n}\n";
 }
 
 std::vector<std::string> ServerProcess::Arguments() const {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Testing {
@@ -21,6 +22,8 @@ struct ServerProcessOptions {
     std::string dynamicVariablePath = "/app/getDynamicVariables.aspx";
     std::string dynamicVariableSecret = "korvan-test-dynamic-variables";
     std::string dynamicVariableHashMethod = "MD5";  // or "Sha256", "Sha256Base64"
+    // Further settings file entries (key, value), e.g. the mail relay.
+    std::vector<std::pair<std::string, std::string>> extraSettings;
     // A SQLite file or a postgresql:// address; empty: korvan.sqlite in the server's folder.
     std::string database;
     std::vector<std::string> extraArguments;
