@@ -116,7 +116,7 @@ TEST_F(SceneStoreTest, FailedAttemptsWaitForTheirTimeAndEndInFailed) {
 }
 
 TEST_F(SceneStoreTest, OnlyTheNamedMailIsClaimedWhenOneIsAskedFor) {
-    store->SaveSceneWithMail(Scene(1), Mail(1));
+    ASSERT_TRUE(store->SaveSceneWithMail(Scene(1), Mail(1)));
     const std::int64_t second = store->SaveSceneWithMail(Scene(2), Mail(2)).mailID;
     const std::vector<OutboxMail> claimed = store->ClaimMails(Claim("a", 1000, second));
     ASSERT_EQ(claimed.size(), 1u);
