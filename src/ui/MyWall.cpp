@@ -16,6 +16,7 @@ void MyWall::VisitFields(Engine::FieldVisitor& visitor) {
     visitor("height", height);
     visitor("tint", tint);
     visitor("wall", wall);
+    visitor("wallZ", wallZ);
 }
 
 void MyWall::OnFirstFrame() {
@@ -55,7 +56,7 @@ void MyWall::GenerateWall() {
     const float h = height ? static_cast<float>(height->GetValue()) : 0;
     Engine::SceneObject& object = panel->GetObject();
     object.SetActive(true);
-    object.transform.SetPosition({0, h / 200, kWallZ});
+    object.transform.SetPosition({0, h / 200, wallZ});
     object.transform.localScale = {w / 100, h / 100, 1};
     Engine::MaterialPropertyBlock block = panel->GetPropertyBlock();
     block.SetColor(Engine::ShaderProperty::kColor, tint);
