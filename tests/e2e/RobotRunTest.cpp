@@ -120,18 +120,24 @@ Engine::Image Decode(const fs::path& file) {
     return decoded ? std::move(*decoded.image) : Engine::Image();
 }
 
-// The share of the picture's pixels that pass `matches`.
-double Share(const Engine::Image& picture, const std::function<bool(int, int, int)>& matches) {
-    if (picture.IsEmpty())
-        return 0;
+// The share of the pixels inside [x0, x1) x [y0, y1) (from the top left) that pass `matches`.
+double ShareIn(const Engine::Image& picture, int x0, int y0, int x1, int y1,
+               const std::function<bool(int, int, int)>& matches) {
     long count = 0;
-    for (int y = 0; y < picture.Height(); ++y) {
-        for (int x = 0; x < picture.Width(); ++x) {
+    long all = 0;
+    for (int y = std::max(0, y0); y < std::min(picture.Height(), y1); ++y) {
+        for (int x = std::max(0, x0); x < std::min(picture.Width(), x1); ++x) {
             const auto pixel = picture.Pixel(x, y);
             count += matches(pixel[0], pixel[1], pixel[2]) ? 1 : 0;
+            ++all;
         }
     }
-    return static_cast<double>(count) / (static_cast<double>(picture.Width()) * picture.Height());
+    return all == 0 ? 0 : static_cast<double>(count) / static_cast<double>(all);
+}
+
+// The share of the picture's pixels that pass `matches`.
+double Share(const Engine::Image& picture, const std::function<bool(int, int, int)>& matches) {
+    return ShareIn(picture, 0, 0, picture.Width(), picture.Height(), matches);
 }
 
 // Light oak planks, lit: warm, red over green over blue.
@@ -447,21 +453,6 @@ TEST_F(RobotRunTest, WithoutAServerTheLoadingScreenShowsTheErrorAndARetryThatTri
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(Count(run.err, "[warning] Start-up download failed: "), 2) << run.err;
     EXPECT_GT(Share(Decode(folder / "out" / "no-server.png"), IsAccent), 0.005) << "the retry";
-}
-
-// The share of the pixels inside [x0, x1) x [y0, y1) (from the top left) that pass `matches`.
-double ShareIn(const Engine::Image& picture, int x0, int y0, int x1, int y1,
-               const std::function<bool(int, int, int)>& matches) {
-    long count = 0;
-    long all = 0;
-    for (int y = std::max(0, y0); y < std::min(picture.Height(), y1); ++y) {
-        for (int x = std::max(0, x0); x < std::min(picture.Width(), x1); ++x) {
-            const auto pixel = picture.Pixel(x, y);
-            count += matches(pixel[0], pixel[1], pixel[2]) ? 1 : 0;
-            ++all;
-        }
-    }
-    return all == 0 ? 0 : static_cast<double>(count) / static_cast<double>(all);
 }
 
 // The blue the tools script picks for its custom wall, lit: blue well over red and green.
