@@ -1,5 +1,7 @@
 #include "ui/MyWall.h"
 
+#include <algorithm>
+
 #include "platform/log/Log.h"
 #include "platform/reflect/FieldVisitor.h"
 #include "platform/render/MaterialProperties.h"
@@ -52,8 +54,12 @@ void MyWall::GenerateWall() {
     Engine::MeshRenderer* panel = wall.Get();
     if (panel == nullptr)
         return;
-    const float w = width ? static_cast<float>(width->GetValue()) : 0;
-    const float h = height ? static_cast<float>(height->GetValue()) : 0;
+    // The minus buttons step below zero; a wall of negative size would stand inside out.
+    const auto centimetres = [](const Engine::Ref<NumberInput>& field) {
+        return field ? static_cast<float>(std::max(0, field->GetValue())) : 0.0f;
+    };
+    const float w = centimetres(width);
+    const float h = centimetres(height);
     Engine::SceneObject& object = panel->GetObject();
     object.SetActive(true);
     object.transform.SetPosition({0, h / 200, wallZ});

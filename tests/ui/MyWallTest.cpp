@@ -73,4 +73,12 @@ TEST_F(MyWallTest, AColourButtonTintsTheWallAndClearTakesItAway) {
     EXPECT_FALSE(renderer->GetObject().IsActiveSelf());
 }
 
+TEST_F(MyWallTest, AWidthStepPastZeroGivesNoWallRatherThanOneInsideOut) {
+    Type(*window->width, "0");
+    Type(*window->height, "250");
+    window->width->Add(-10);
+    window->Setup();
+    EXPECT_EQ(renderer->GetObject().transform.localScale, glm::vec3(0, 2.5f, 1));
+}
+
 }  // namespace
