@@ -54,6 +54,7 @@ const ActionSpec kActions[] = {
     {"screenshot", RobotStepKind::Screenshot, {"size", "quality", "ui"}},
     {"waitFor", RobotStepKind::WaitFor, {"timeout"}},
     {"order", RobotStepKind::Order, {}},
+    {"label", RobotStepKind::Label, {}},
     {"quit", RobotStepKind::Quit, {}},
 };
 
@@ -211,6 +212,7 @@ void ReadAction(const ActionSpec& action, const Json& step, RobotStep& out) {
             out.text = ReadTypedText(value, at);
             break;
         case RobotStepKind::Spawn:
+        case RobotStepKind::Label:
             out.text = ReadText(value, at);
             break;
         case RobotStepKind::Screenshot:

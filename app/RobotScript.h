@@ -21,8 +21,9 @@
 // country's price list, downloaded from the configurator server; "drivers" and "faders" set the
 // user's LED driver and fader counts first (left as they are when not given). "type" types its
 // text into the selected text field as a keyboard's text input does (keys such as Enter are "key"
-// steps). { "quit": true } ends the run there: a window closes instead of staying open for the
-// user, and later steps are not run.
+// steps). { "label": "UI/tools/measurer/top/label" } prints the text that label shows, as
+// "label UI/tools/measurer/top/label: 80.00 cm". { "quit": true } ends the run there: a window
+// closes instead of staying open for the user, and later steps are not run.
 
 #include <optional>
 #include <string>
@@ -50,6 +51,7 @@ enum class RobotStepKind {
     Screenshot,
     Order,
     WaitFor,
+    Label,
     Quit
 };
 
@@ -72,7 +74,8 @@ struct RobotStep {
     Engine::Key key = Engine::Key::A;
     std::vector<Engine::Key> with;
     // Spawn: template name or resource key; Screenshot: file inside the output folder; Type: the
-    // text; WaitFor: the path of the object to wait for ("UI/start/country/panel").
+    // text; WaitFor, Label: the path of the object to wait for or to read
+    // ("UI/start/country/panel").
     std::string text;
     // Screenshot.
     int width = 1280;

@@ -27,6 +27,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 #include "platform/ui/AnimationPlayer.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Widget.h"
 #include "pricing/KorvanProductOverview.h"
 #include "pricing/Pricelist.h"
@@ -163,6 +164,9 @@ void ScriptRunner::RunStep(const RobotStep& step, Result& result) {
         case RobotStepKind::WaitFor:
             WaitFor(step);
             break;
+        case RobotStepKind::Label:
+            PrintLabel(step);
+            break;
         case RobotStepKind::Quit:
             // Ends the run before it gets here.
             break;
@@ -248,6 +252,17 @@ void ScriptRunner::WaitFor(const RobotStep& step) {
         // Replies arrive in real time; a headless frame takes almost none.
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+}
+
+void ScriptRunner::PrintLabel(const RobotStep& step) {
+    Flush();
+    const Engine::SceneObject* object = app.GetWorld().Find(step.text);
+    if (object == nullptr)
+        throw StepError{step.path + ".label: \"" + step.text + "\" does not exist"};
+    const auto* label = object->GetComponent<Engine::Label>();
+    if (label == nullptr)
+        throw StepError{step.path + ".label: \"" + step.text + "\" has no label"};
+    output << "label " << step.text << ": " << label->GetText() << "\n";
 }
 
 void ScriptRunner::Screenshot(const RobotStep& step, Result& result) {

@@ -78,6 +78,8 @@ private:
     void Order(const RobotStep& step);
     // Runs frames until the step's object is shown.
     void WaitFor(const RobotStep& step);
+    // Prints the text of the step's label.
+    void PrintLabel(const RobotStep& step);
     // Downloads the country's prices, running frames until the reply is in.
     void DownloadPricelist(const RobotStep& step);
     void SetScreen(const RobotScript& script);

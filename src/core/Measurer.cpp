@@ -1,5 +1,6 @@
 #include "core/Measurer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iomanip>
 #include <optional>
@@ -52,7 +53,8 @@ void Measurer::Line::SetLength(float totalLength) const {
         return;
     const float gap =
         glm::distance(a->GetTransform().localPosition, b->GetTransform().localPosition);
-    const float half = (totalLength - gap) / 2;
+    // Shorter than the gap the label leaves: no line, rather than halves of negative width.
+    const float half = std::max(0.0f, (totalLength - gap) / 2);
     // 0.8 m is 799.99994 mm in floats; that must not cost the line a whole unit.
     const auto whole = [](float units) { return std::trunc(units + kRoundingSlack); };
     a->SetWidth(whole(half / a->GetTransform().localScale.x));

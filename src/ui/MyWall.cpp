@@ -1,5 +1,7 @@
 #include "ui/MyWall.h"
 
+#include <algorithm>
+
 #include "platform/log/Log.h"
 #include "platform/reflect/FieldVisitor.h"
 #include "platform/render/MaterialProperties.h"
@@ -16,6 +18,7 @@ void MyWall::VisitFields(Engine::FieldVisitor& visitor) {
     visitor("height", height);
     visitor("tint", tint);
     visitor("wall", wall);
+    visitor("wallZ", wallZ);
 }
 
 void MyWall::OnFirstFrame() {
@@ -51,11 +54,15 @@ void MyWall::GenerateWall() {
     Engine::MeshRenderer* panel = wall.Get();
     if (panel == nullptr)
         return;
-    const float w = width ? static_cast<float>(width->GetValue()) : 0;
-    const float h = height ? static_cast<float>(height->GetValue()) : 0;
+    // The minus buttons step below zero; a wall of negative size would stand inside out.
+    const auto centimetres = [](const Engine::Ref<NumberInput>& field) {
+        return field ? static_cast<float>(std::max(0, field->GetValue())) : 0.0f;
+    };
+    const float w = centimetres(width);
+    const float h = centimetres(height);
     Engine::SceneObject& object = panel->GetObject();
     object.SetActive(true);
-    object.transform.SetPosition({0, h / 200, kWallZ});
+    object.transform.SetPosition({0, h / 200, wallZ});
     object.transform.localScale = {w / 100, h / 100, 1};
     Engine::MaterialPropertyBlock block = panel->GetPropertyBlock();
     block.SetColor(Engine::ShaderProperty::kColor, tint);

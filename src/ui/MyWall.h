@@ -17,7 +17,7 @@ class NumberInput;
 class MyWall : public WindowBase {
     KORVAN_OBJECT(MyWall, WindowBase)
 public:
-    // The back wall's plane.
+    // The back wall's plane in a room whose back wall stands at z = -3.
     static constexpr float kWallZ = -2.9725f;
 
     Engine::Ref<NumberInput> width;
@@ -25,8 +25,11 @@ public:
     Engine::Color tint = Engine::Color::White();
     // A 1 x 1 panel centred on its origin.
     Engine::Ref<Engine::MeshRenderer> wall;
+    // Where the wall stands along z: just in front of the room's own back wall, which the room
+    // decides (ours stands at z = 3.5, behind the products, facing the camera).
+    float wallZ = kWallZ;
 
-    // enabled, tweener, onOpen, width, height, tint, wall.
+    // enabled, tweener, onOpen, width, height, tint, wall, wallZ.
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
     // The confirm button: shows the wall and closes the window.

@@ -63,6 +63,7 @@ void RegisterUiLayerTypes() {
     types.Register<VorlinNav>();
     RegisterControlTypes();
     RegisterMenuTypes();
+    RegisterToolTypes();
 
     Engine::MethodRegistry& methods = Engine::MethodRegistry::Instance();
     methods.Register<WindowBase>("Open", &WindowBase::Open);

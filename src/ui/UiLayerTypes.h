@@ -9,5 +9,6 @@ void RegisterUiLayerTypes();
 // One per group of the screen layer, each in its own file; RegisterUiLayerTypes calls them.
 void RegisterControlTypes();
 void RegisterMenuTypes();
+void RegisterToolTypes();
 
 }  // namespace Ui

@@ -1,5 +1,6 @@
 #include "undo/RuntimeUndo.h"
 
+#include "core/Measurer.h"
 #include "platform/log/Log.h"
 #include "platform/scene/ProcessState.h"
 
@@ -37,6 +38,9 @@ void RuntimeUndo::Undo() {
     undoHistory.pop_back();
     command->Undo();
     redoHistory.push_back(std::move(command));
+    // A step back can take a product out of the room or bring one back, as a drop or an erase
+    // does.
+    Measurer::Refresh();
 }
 
 void RuntimeUndo::Redo() {
@@ -46,6 +50,7 @@ void RuntimeUndo::Redo() {
     redoHistory.pop_back();
     command->Redo();
     undoHistory.push_back(std::move(command));
+    Measurer::Refresh();
 }
 
 void RuntimeUndo::ClearHistory(bool clearUndo, bool clearRedo) {

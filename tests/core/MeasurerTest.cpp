@@ -14,6 +14,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "support/TestWorld.h"
+#include "undo/RuntimeUndo.h"
+#include "undo/SpawnCommand.h"
 
 using StandardConfigurator::Measurer;
 using StandardConfigurator::Product;
@@ -98,7 +100,7 @@ TEST_F(MeasurerTest, StartsHiddenAndLabelsWidthAndHeightFromTheFloor) {
 }
 
 TEST_F(MeasurerTest, LinesStandAroundTheBoxInMillimetres) {
-    Box(0.2f, 1.0f, 0, 0.6f);
+    Product& cabinet = Box(0.2f, 1.0f, 0, 0.6f);
     measurer->Toggle();
     ASSERT_TRUE(measurer->on);
     const glm::vec3 at = measurer->GetTransform().GetPosition();
@@ -118,6 +120,15 @@ TEST_F(MeasurerTest, LinesStandAroundTheBoxInMillimetres) {
     EXPECT_EQ(measurer->left.a->width, 250);
     measurer->Toggle();
     EXPECT_FALSE(LinesShown());
+
+    // Smaller than the gap between the halves: they shrink to nothing, not below it.
+    world.DestroyImmediate(cabinet.GetObject());
+    Box(2.0f, 2.05f, 0, 0.04f);
+    measurer->Toggle();
+    EXPECT_GE(measurer->top.a->width, 0);
+    EXPECT_GE(measurer->left.b->width, 0);
+    measurer->Toggle();
+    EXPECT_FALSE(LinesShown());
 }
 
 TEST_F(MeasurerTest, OnlyVisibleProductsCountAndRefreshFollowsThem) {
@@ -135,6 +146,19 @@ TEST_F(MeasurerTest, OnlyVisibleProductsCountAndRefreshFollowsThem) {
     small.GetObject().SetActive(false);
     Measurer::Refresh();
     EXPECT_EQ(measurer->top.label->GetText(), "60.00 cm") << "a hidden measurer is not refreshed";
+}
+
+TEST_F(MeasurerTest, UndoAndRedoOfADropRefreshTheShownLines) {
+    Box(-0.3f, 0.3f, 0, 0.5f);
+    Product& wide = Box(-1, 1, 0, 0.5f);
+    StandardConfigurator::RuntimeUndo::Record(
+        std::make_shared<StandardConfigurator::SpawnCommand>(wide));
+    measurer->Show();
+    EXPECT_EQ(measurer->top.label->GetText(), "200.00 cm");
+    StandardConfigurator::RuntimeUndo::Undo();
+    EXPECT_EQ(measurer->top.label->GetText(), "60.00 cm");
+    StandardConfigurator::RuntimeUndo::Redo();
+    EXPECT_EQ(measurer->top.label->GetText(), "200.00 cm");
 }
 
 TEST_F(MeasurerTest, TheLocaleGivesTheDecimalSeparator) {

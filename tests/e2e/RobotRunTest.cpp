@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -62,10 +63,11 @@ protected:
         const fs::path source(KORVAN_SOURCE_DIR);
         const std::string mode = windowedUnder.empty() ? " --headless" : "";
         // Each test keeps the chosen country in a store of its own, never in the user's.
+        // A fixed locale, so that numbers the screens print in the user's format are exact.
         const std::string line =
-            "KORVAN_KEY_VALUE_STORE_FOLDER=\"" + StoreFolder().string() + "\" " + windowedUnder +
-            " \"" + KORVAN_APP_BINARY + "\"" + mode + extraArguments + " --script \"" + script +
-            "\" --out \"" + (folder / "out").string() + "\" --assets \"" +
+            "LC_ALL=C.UTF-8 KORVAN_KEY_VALUE_STORE_FOLDER=\"" + StoreFolder().string() + "\" " +
+            windowedUnder + " \"" + KORVAN_APP_BINARY + "\"" + mode + extraArguments +
+            " --script \"" + script + "\" --out \"" + (folder / "out").string() + "\" --assets \"" +
             (source / "assets").string() + "\" --settings \"" + settings + "\" >\"" +
             (folder / "stdout.txt").string() + "\" 2>\"" + (folder / "stderr.txt").string() + "\"";
         const int status = std::system(line.c_str());
@@ -118,18 +120,24 @@ Engine::Image Decode(const fs::path& file) {
     return decoded ? std::move(*decoded.image) : Engine::Image();
 }
 
-// The share of the picture's pixels that pass `matches`.
-double Share(const Engine::Image& picture, const std::function<bool(int, int, int)>& matches) {
-    if (picture.IsEmpty())
-        return 0;
+// The share of the pixels inside [x0, x1) x [y0, y1) (from the top left) that pass `matches`.
+double ShareIn(const Engine::Image& picture, int x0, int y0, int x1, int y1,
+               const std::function<bool(int, int, int)>& matches) {
     long count = 0;
-    for (int y = 0; y < picture.Height(); ++y) {
-        for (int x = 0; x < picture.Width(); ++x) {
+    long all = 0;
+    for (int y = std::max(0, y0); y < std::min(picture.Height(), y1); ++y) {
+        for (int x = std::max(0, x0); x < std::min(picture.Width(), x1); ++x) {
             const auto pixel = picture.Pixel(x, y);
             count += matches(pixel[0], pixel[1], pixel[2]) ? 1 : 0;
+            ++all;
         }
     }
-    return static_cast<double>(count) / (static_cast<double>(picture.Width()) * picture.Height());
+    return all == 0 ? 0 : static_cast<double>(count) / static_cast<double>(all);
+}
+
+// The share of the picture's pixels that pass `matches`.
+double Share(const Engine::Image& picture, const std::function<bool(int, int, int)>& matches) {
+    return ShareIn(picture, 0, 0, picture.Width(), picture.Height(), matches);
 }
 
 // Light oak planks, lit: warm, red over green over blue.
@@ -445,6 +453,80 @@ TEST_F(RobotRunTest, WithoutAServerTheLoadingScreenShowsTheErrorAndARetryThatTri
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(Count(run.err, "[warning] Start-up download failed: "), 2) << run.err;
     EXPECT_GT(Share(Decode(folder / "out" / "no-server.png"), IsAccent), 0.005) << "the retry";
+}
+
+// The blue the tools script picks for its custom wall, lit: blue well over red and green.
+bool IsBlueWall(int r, int g, int b) {
+    return b > r + 40 && b > g + 20;
+}
+
+// What each "label" step printed for `path`, in order.
+std::vector<std::string> PrintedLabels(const std::string& out, const std::string& path) {
+    std::vector<std::string> texts;
+    const std::string prefix = "label " + path + ": ";
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(prefix, 0) == 0)
+            texts.push_back(line.substr(prefix.size()));
+    }
+    return texts;
+}
+
+// The scene tools' own script: two products from the menu, the dimension lines turned on, a
+// 360 x 250 cm blue wall set up in its window, and the last drop undone, by pointer and keys.
+TEST_F(StartUpTest, TheToolsBarMeasuresTheRoomSetsUpAWallAndUndoes) {
+    const fs::path script = fs::path(KORVAN_SOURCE_DIR) / "scripts" / "robot" / "tools.json";
+    const nlohmann::json steps = nlohmann::json::parse(ReadFile(script))["steps"];
+    for (const nlohmann::json& step : steps)
+        ASSERT_FALSE(step.contains("spawn")) << "the menu, not the robot, creates the products";
+    const AppRun run = RunWithServer(script.string());
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+
+    // Two products: wider than both side by side, in centimetres with two decimals and the
+    // fixed locale's point; after the undo the first cabinet alone, 80 cm wide on its legs.
+    const std::vector<std::string> widths =
+        PrintedLabels(run.out, "UI/tools/measurer/top/tag/label");
+    const std::vector<std::string> heights =
+        PrintedLabels(run.out, "UI/tools/measurer/left/tag/label");
+    ASSERT_EQ(widths.size(), 2u) << run.out;
+    ASSERT_EQ(heights.size(), 2u) << run.out;
+    EXPECT_TRUE(std::regex_match(widths[0], std::regex(R"(\d+\.\d\d cm)"))) << widths[0];
+    EXPECT_GT(std::stod(widths[0]), 120.0) << widths[0];
+    EXPECT_EQ(widths[1], "80.00 cm");
+    EXPECT_EQ(heights[0], "82.00 cm");
+    EXPECT_EQ(heights[1], "82.00 cm");
+
+    // The room right of the menu and above the tools bar.
+    const fs::path out = folder / "out";
+    const auto room = [](const Engine::Image& picture,
+                         const std::function<bool(int, int, int)>& matches) {
+        return ShareIn(picture, 280, 80, 1280, 600, matches);
+    };
+    const Engine::Image before = Decode(out / "tools-room.png");
+    const Engine::Image lines = Decode(out / "tools-lines.png");
+    const Engine::Image wall = Decode(out / "tools-wall.png");
+    EXPECT_LT(room(before, IsAccent), 0.001) << "no lines before the button is pressed";
+    EXPECT_GT(room(lines, IsAccent), 0.01) << "the lines and their labels in the accent";
+    // The top line's label stands above the products, in the room's middle.
+    EXPECT_GT(ShareIn(lines, 500, 200, 900, 320, IsAccent), 0.02);
+    EXPECT_LT(room(lines, IsBlueWall), 0.001);
+    EXPECT_GT(room(wall, IsBlueWall), 0.15) << "the blue wall behind the products";
+    EXPECT_GT(room(Decode(out / "tools-undone.png"), IsBlueWall), 0.15) << "undo keeps the wall";
+}
+
+TEST_F(RobotRunTest, ALabelStepNamesWhatItCannotRead) {
+    const fs::path script = folder / "label.json";
+    std::ofstream(script) << R"({ "steps": [ { "label": "UI/no_such_label" } ] })";
+    AppRun run = RunApp(script.string());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("label.json: steps[0].label: \"UI/no_such_label\" does not exist"),
+              std::string::npos)
+        << run.err;
+    std::ofstream(script) << R"({ "steps": [ { "label": "UI/tools/bar" } ] })";
+    run = RunApp(script.string());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("steps[0].label: \"UI/tools/bar\" has no label"), std::string::npos)
+        << run.err;
 }
 
 }  // namespace

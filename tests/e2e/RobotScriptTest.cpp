@@ -38,6 +38,7 @@ TEST(RobotScriptTest, ReadsEveryActionWithItsOptionsAndDefaults) {
             { "waitFor": "UI/start/country/panel", "timeout": 2.5 },
             { "waitFor": "UI/series_menu/panel" },
             { "screenshot": "screen.png", "ui": true },
+            { "label": "UI/tools/measurer/top/label" },
             { "quit": true } ] })",
                                                     "ok.json");
     ASSERT_TRUE(read) << read.error;
@@ -46,7 +47,7 @@ TEST(RobotScriptTest, ReadsEveryActionWithItsOptionsAndDefaults) {
     EXPECT_EQ(script.screenWidth, 800);
     EXPECT_EQ(script.screenHeight, 600);
     EXPECT_FLOAT_EQ(script.dpi, 120);
-    ASSERT_EQ(script.steps.size(), 16u);
+    ASSERT_EQ(script.steps.size(), 17u);
 
     EXPECT_EQ(script.steps[0].frames, 4);
     EXPECT_DOUBLE_EQ(script.steps[1].seconds, 0.5);
@@ -87,7 +88,9 @@ TEST(RobotScriptTest, ReadsEveryActionWithItsOptionsAndDefaults) {
     EXPECT_DOUBLE_EQ(script.steps[13].seconds, kDefaultWaitForSeconds);
     EXPECT_TRUE(script.steps[14].withUi);
     EXPECT_FALSE(png.withUi) << "a screenshot is the main camera's picture unless it says";
-    EXPECT_EQ(script.steps[15].kind, RobotStepKind::Quit);
+    EXPECT_EQ(script.steps[15].kind, RobotStepKind::Label);
+    EXPECT_EQ(script.steps[15].text, "UI/tools/measurer/top/label");
+    EXPECT_EQ(script.steps[16].kind, RobotStepKind::Quit);
 }
 
 struct BadScript {
@@ -110,7 +113,7 @@ TEST(RobotScriptTest, ABadScriptIsRefusedNamingTheFileAndTheJsonPath) {
          "bad.json: steps[0]: has no action; expected one of frames, wait, pointer, press, "
          "release, click, move, drag, wheel, key, keyDown, keyUp, type, spawn, screenshot, "
          "waitFor, "
-         "order, quit"},
+         "order, label, quit"},
         {R"({ "steps": [ { "press": 0, "release": 0 } ] })",
          R"(bad.json: steps[0]: has two actions, "press" and "release"; use one step each)"},
         {R"({ "steps": [ { "frames": 1.5 } ] })",

@@ -55,6 +55,11 @@ TEST_F(MyWallTest, AWallOfTheTypedSizeStandsOnTheFloorAtTheBack) {
     EXPECT_EQ(wall.transform.localScale, glm::vec3(3, 2.5f, 1));
     EXPECT_EQ(renderer->GetPropertyBlock().GetTextureScale(Engine::ShaderProperty::kMainTexture),
               glm::vec2(3, 2.5f));
+
+    // A room whose back wall stands elsewhere says where.
+    window->wallZ = 3.4725f;
+    window->Setup();
+    EXPECT_EQ(wall.transform.GetPosition(), glm::vec3(0, 1.25f, 3.4725f));
 }
 
 TEST_F(MyWallTest, AColourButtonTintsTheWallAndClearTakesItAway) {
@@ -66,6 +71,14 @@ TEST_F(MyWallTest, AColourButtonTintsTheWallAndClearTakesItAway) {
     EXPECT_TRUE(renderer->GetObject().IsActiveSelf());
     window->Clear();
     EXPECT_FALSE(renderer->GetObject().IsActiveSelf());
+}
+
+TEST_F(MyWallTest, AWidthStepPastZeroGivesNoWallRatherThanOneInsideOut) {
+    Type(*window->width, "0");
+    Type(*window->height, "250");
+    window->width->Add(-10);
+    window->Setup();
+    EXPECT_EQ(renderer->GetObject().transform.localScale, glm::vec3(0, 2.5f, 1));
 }
 
 }  // namespace

@@ -78,6 +78,9 @@ Widget* UiEventSystem::Raycast(glm::vec2 screen) const {
     const std::vector<UiRoot*> roots = owner.FindAll<UiRoot>();
     // Roots created later lie on top.
     for (auto root = roots.rbegin(); root != roots.rend(); ++root) {
+        if ((*root)->inWorld) {
+            continue;
+        }
         const glm::vec2 point = (*root)->ScreenToVirtual(screen);
         const std::vector<Widget*> widgets = (*root)->GetWidgetsInDrawOrder();
         for (auto widget = widgets.rbegin(); widget != widgets.rend(); ++widget) {

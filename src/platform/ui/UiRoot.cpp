@@ -45,7 +45,11 @@ void CollectInTreeOrder(SceneObject& node, int panelDepth, std::vector<OrderedWi
         }
     }
     for (std::size_t i = 0; i < node.GetChildCount(); ++i) {
-        CollectInTreeOrder(node.GetChild(i), childPanelDepth, out);
+        SceneObject& child = node.GetChild(i);
+        // A root of its own draws its widgets itself, in its own space.
+        if (child.GetComponent<UiRoot>() == nullptr) {
+            CollectInTreeOrder(child, childPanelDepth, out);
+        }
     }
 }
 
@@ -56,6 +60,7 @@ void UiRoot::VisitFields(FieldVisitor& visitor) {
     visitor("referenceResolution", referenceResolution);
     visitor("scaling", scaling);
     visitor("camera", camera);
+    visitor("inWorld", inWorld);
 }
 
 UiRoot* UiRoot::Of(const SceneObject& object) {
@@ -81,6 +86,9 @@ glm::vec2 UiRoot::GetScreenSize() const {
 }
 
 float UiRoot::GetScale() const {
+    if (inWorld) {
+        return 1.0f;
+    }
     const glm::vec2 screen = GetScreenSize();
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) {
         return 1.0f;
@@ -145,6 +153,12 @@ std::vector<Widget*> UiRoot::GetWidgetsInDrawOrder() const {
 }
 
 void UiRoot::UpdateCamera() {
+    if (inWorld) {
+        if (!camera && GetWorld() != nullptr) {
+            camera = Camera::GetMain(*GetWorld());
+        }
+        return;
+    }
     if (!camera) {
         return;
     }

@@ -40,8 +40,12 @@ public:
     UiScaling scaling = UiScaling::FitInside;
     // An orthographic camera kept showing the virtual rectangle, for the renderer.
     Ref<Camera> camera;
+    // Drawn in the room instead of over the screen: one virtual pixel is one unit of the root's
+    // own object, seen through `camera` (none: the main camera), which is left where it is. It
+    // takes no pointer input, and a root above it leaves its widgets to it.
+    bool inWorld = false;
 
-    // enabled, referenceResolution, scaling, camera.
+    // enabled, referenceResolution, scaling, camera, inWorld.
     void VisitFields(FieldVisitor& visitor) override;
 
     // The nearest root at or above `object`, active or not.
@@ -49,7 +53,7 @@ public:
 
     // The screen the input reports; the reference resolution until it reports one.
     [[nodiscard]] glm::vec2 GetScreenSize() const;
-    // Screen pixels per virtual pixel.
+    // Screen pixels per virtual pixel; 1 in the world.
     [[nodiscard]] float GetScale() const;
     [[nodiscard]] glm::vec2 GetVirtualSize() const;
     // From the origin to the virtual size.
@@ -66,6 +70,7 @@ public:
     [[nodiscard]] std::vector<Widget*> GetWidgetsInDrawOrder() const;
 
     // Points the camera (if any) at the virtual rectangle; the layout phase does it every frame.
+    // In the world it only takes the main camera when none is set.
     void UpdateCamera();
 
 protected:

@@ -302,6 +302,49 @@ TEST_F(GlUiRenderingTest, TheUiDrawsOverTheSceneOnlyThroughItsOwnCamera) {
     EXPECT_FALSE(Near(At(shot, 160, 90), kRed, 40));
 }
 
+TEST_F(GlUiRenderingTest, ARootInTheWorldDrawsInPerspectiveThroughTheMainCamera) {
+    // The scene camera looks along +z from the origin; the root stands 3 m in front of it with
+    // its virtual pixels in centimetres, under the screen root, which must leave it alone.
+    SceneObject& eye = world.CreateObject("SceneCamera");
+    auto& sceneCamera = eye.AddComponent<Engine::Camera>();
+    sceneCamera.isMain = true;
+    sceneCamera.clearFlags = Engine::CameraClearFlags::SolidColor;
+    sceneCamera.backgroundColor = {0, 0, 1, 1};
+    sceneCamera.SetPixelSize(kWidth, kHeight);
+    // The screen's camera draws after the room and keeps its picture.
+    uiCamera->clearFlags = Engine::CameraClearFlags::DepthOnly;
+    SceneObject& inRoom = world.CreateObject("InRoom", rootObject);
+    inRoom.transform.SetPosition({0.5f, 0, 3});
+    inRoom.transform.localScale = glm::vec3(0.01f);
+    auto& worldRoot = inRoom.AddComponent<Engine::UiRoot>();
+    worldRoot.inWorld = true;
+    Engine::Texture white;
+    ASSERT_TRUE(white.SetPixels(1, 1, {255, 255, 255, 255}));
+    // 1 m x 0.5 m, centred on the root.
+    auto& picture = Add<Engine::Picture>("Picture", &inRoom, {0, 0}, {100, 50});
+    picture.texture = &white;
+    picture.color = {1, 0, 0, 1};
+    const Image shot = Shoot();
+
+    EXPECT_EQ(worldRoot.camera.Get(), &sceneCamera);
+    EXPECT_EQ(worldRoot.GetScale(), 1.0f) << "the screen's size does not scale the room";
+    EXPECT_EQ(eye.transform.GetPosition(), glm::vec3(0)) << "the camera is left where it is";
+    const auto screenAt = [&](glm::vec3 point) {
+        const glm::vec3 screen = sceneCamera.WorldToScreenPoint(point);
+        return glm::ivec2(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    };
+    const glm::ivec2 middle = screenAt({0.5f, 0, 3});
+    EXPECT_TRUE(Near(At(shot, middle.x, middle.y), kRed));
+    const glm::ivec2 rightEdge = screenAt({1.0f, 0, 3});
+    EXPECT_TRUE(Near(At(shot, rightEdge.x - 2, middle.y), kRed));
+    EXPECT_TRUE(Near(At(shot, rightEdge.x + 2, middle.y), kBackground));
+    const glm::ivec2 topEdge = screenAt({0.5f, 0.25f, 3});
+    EXPECT_TRUE(Near(At(shot, middle.x, topEdge.y - 2), kRed));
+    EXPECT_TRUE(Near(At(shot, middle.x, topEdge.y + 2), kBackground));
+    // Drawn once, not also as 100 x 50 screen pixels by the screen root at its origin.
+    EXPECT_TRUE(Near(At(shot, 10, 10), kBackground));
+}
+
 TEST_F(GlUiRenderingTest, ASelectedTextFieldDrawsItsCaretAfterTheTypedText) {
     SceneObject& object = world.CreateObject("Field", rootObject);
     object.transform.localPosition = {160, 90, 0};

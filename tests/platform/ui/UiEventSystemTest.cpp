@@ -10,6 +10,7 @@
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UiQueryService.h"
+#include "platform/ui/UiRoot.h"
 #include "platform/ui/Widget.h"
 #include "support/UiScene.h"
 
@@ -177,6 +178,20 @@ TEST_F(UiEventSystemTest, AnswersTheCoresQuestions) {
     Events().SetFallThroughObject(root);
     Click(kNothing);
     EXPECT_EQ(ui.GetSelectedObject(), root);
+}
+
+TEST_F(UiEventSystemTest, WidgetsOfARootInTheWorldTakeNoPointer) {
+    // Over the whole screen in its own units, and created last, so it would be on top.
+    SceneObject& inRoom = world.CreateObject("InRoom", root);
+    inRoom.AddComponent<Engine::UiRoot>().inWorld = true;
+    SceneObject& label = world.CreateObject("Label", &inRoom);
+    auto& sprite = label.AddComponent<Engine::Sprite>();
+    sprite.interactive = true;
+    sprite.width = 2000;
+    sprite.height = 2000;
+    Frame();
+    EXPECT_EQ(NameUnder(kNothing), "(none)");
+    EXPECT_EQ(NameUnder(kOnlyOk), "ok");
 }
 
 TEST_F(UiEventSystemTest, PerFrameHooksSeeThePressOfTheirOwnFrame) {

@@ -1,0 +1,25 @@
+// The scene tools' screen parts, registered by name for the tools layout, with the methods
+// their buttons call.
+
+#include "platform/reflect/MethodRegistry.h"
+#include "platform/reflect/TypeRegistry.h"
+#include "ui/MeasurerToggle.h"
+#include "ui/ToolsBar.h"
+#include "ui/UiLayerTypes.h"
+#include "ui/UndoButtons.h"
+
+namespace Ui {
+
+void RegisterToolTypes() {
+    Engine::TypeRegistry& types = Engine::TypeRegistry::Instance();
+    types.Register<ToolsBar>();
+    types.Register<MeasurerToggle>();
+    types.Register<UndoButtons>();
+
+    Engine::MethodRegistry& methods = Engine::MethodRegistry::Instance();
+    methods.Register<MeasurerToggle>("Toggle", &MeasurerToggle::Toggle);
+    methods.Register<UndoButtons>("Undo", &UndoButtons::Undo);
+    methods.Register<UndoButtons>("Redo", &UndoButtons::Redo);
+}
+
+}  // namespace Ui

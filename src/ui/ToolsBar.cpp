@@ -1,0 +1,50 @@
+#include "ui/ToolsBar.h"
+
+#include <algorithm>
+
+#include "platform/reflect/FieldVisitor.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/UiRoot.h"
+#include "platform/ui/Widget.h"
+
+namespace Ui {
+
+namespace {
+
+bool Shows(const Engine::Widget* widget) {
+    return widget != nullptr && widget->GetObject().IsActiveInHierarchy() && widget->IsVisible();
+}
+
+}  // namespace
+
+void ToolsBar::VisitFields(Engine::FieldVisitor& visitor) {
+    Component::VisitFields(visitor);
+    visitor("bar", bar);
+    visitor("menu", menu);
+    visitor("cards", cards);
+    visitor("margin", margin);
+}
+
+void ToolsBar::Place() {
+    Engine::Widget* widget = bar.Get();
+    if (widget == nullptr)
+        return;
+    const bool inRoom = Shows(menu.Get());
+    widget->GetObject().SetActive(inRoom);
+    const Engine::UiRoot* root = widget->GetRoot();
+    if (!inRoom || root == nullptr)
+        return;
+    const Engine::Rect screen = root->GetRect();
+    const float left = menu->GetVirtualRect().xMax();
+    float right = screen.xMax();
+    // Beside a card where it leaves room for the bar; under it (the card is the one in use) on
+    // a screen too narrow for both.
+    for (const Engine::Ref<Engine::Widget>& card : cards) {
+        if (Shows(card.Get()) && card->GetVirtualRect().x - left >= widget->width)
+            right = std::min(right, card->GetVirtualRect().x);
+    }
+    widget->SetVirtualRect(
+        {(left + right - widget->width) / 2, screen.y + margin, widget->width, widget->height});
+}
+
+}  // namespace Ui
