@@ -174,4 +174,8 @@ void Measurer::SetLocale(const std::locale& locale) {
     LabelLocale() = locale;
 }
 
+const std::locale& Measurer::GetLocale() {
+    return CurrentLocale();
+}
+
 }  // namespace StandardConfigurator
