@@ -191,7 +191,7 @@ void EmailInterface::OnSuccess(const std::string& sceneID) {
     // The robot's runs print the id from here.
     Engine::Log::Message("E-mail sent; scene stored as " + sceneID, this);
     if (sceneIdLabel && !sceneID.empty()) {
-        sceneIdLabel->SetText(sceneIdText.Value() + ": " + sceneID);
+        sceneIdLabel->SetText(sceneIdText.Value() + ":\n" + sceneID);
         sceneIdLabel->SetEnabled(true);
     }
     CloseLater();

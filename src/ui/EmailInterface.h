@@ -42,7 +42,7 @@ public:
     Engine::Ref<Engine::SceneObject> emailWarning;
     // The send button's label: the send state.
     Engine::Ref<Engine::Label> sendBtn;
-    // "Configuration id: <id>" once the server stored the scene; hidden before.
+    // "Configuration id:" and the id below it once the server stored the scene; hidden before.
     Engine::Ref<Engine::Label> sceneIdLabel;
     Dvar::DVarString sceneIdText{"EMAIL_SCENE_ID", "Configuration id"};
     Dvar::DVarString placeholder{"EMAIL_FIELD", "Your e-mail address"};

@@ -109,7 +109,7 @@ TEST_F(EmailInterfaceTest, SendsOneRequestWithThePictureSceneAndOrderThenClosesA
     EXPECT_EQ(Button(), "Sent!");
     EXPECT_EQ(Email().LastSceneID(), "K7Q2M9XA");
     EXPECT_TRUE(Email().sceneIdLabel->IsEnabled());
-    EXPECT_EQ(Email().sceneIdLabel->GetText(), "Configuration id: K7Q2M9XA");
+    EXPECT_EQ(Email().sceneIdLabel->GetText(), "Configuration id:\nK7Q2M9XA");
     Email().Close();
     EXPECT_TRUE(Email().IsOpen()) << "still busy until it closes itself";
     Wait(1.3);
