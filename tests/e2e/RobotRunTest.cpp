@@ -538,7 +538,21 @@ TEST_F(StartUpTest, TheRoomIsMailedWithItsOrderAndPictureAndReopensByItsId) {
     EXPECT_EQ(picture.image->Width(), 1280);
     EXPECT_EQ(picture.image->Height(), 720);
     EXPECT_GT(Share(*picture.image, IsOak), 0.05) << "the floor";
-    EXPECT_GT(Share(*picture.image, IsBlack), 0.001) << "the cabinets' legs";
+    // The room camera's own picture of the furnished room, taken before the window opened.
+    const Engine::Image room = Decode(folder / "out" / "email-room-camera.png");
+    ASSERT_EQ(room.Width(), 1280);
+    long differing = 0;
+    for (int y = 0; y < room.Height(); ++y) {
+        for (int x = 0; x < room.Width(); ++x) {
+            int difference = 0;
+            for (int c = 0; c < 3; ++c)
+                difference += std::abs(room.Pixel(x, y)[c] - picture.image->Pixel(x, y)[c]);
+            differing += difference > 48 ? 1 : 0;
+        }
+    }
+    // A cabinet missing would be 1 % of the picture; JPEG's own error stays far below.
+    EXPECT_LT(static_cast<double>(differing) / (1280.0 * 720), 0.002)
+        << "the mail's picture is that room, not the screens";
     EXPECT_LT(Share(*picture.image, IsAccent), 0.001) << "no screens over the room";
 
     extraArguments = " --scene " + sceneId;
