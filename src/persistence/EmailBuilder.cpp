@@ -6,6 +6,7 @@
 
 #include "dvar/DVar.h"
 #include "furniture/KorvanProduct.h"
+#include "platform/codec/HtmlText.h"
 #include "pricing/KorvanProductOverview.h"
 #include "pricing/Pricelist.h"
 #include "server/Dealer.h"
@@ -50,30 +51,7 @@ std::string Div(std::string_view attributes, std::string_view html) {
 }  // namespace
 
 std::string EmailBuilder::EscapeHtml(std::string_view text) {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                escaped += "&amp;";
-                break;
-            case '<':
-                escaped += "&lt;";
-                break;
-            case '>':
-                escaped += "&gt;";
-                break;
-            case '"':
-                escaped += "&quot;";
-                break;
-            case '\'':
-                escaped += "&#39;";
-                break;
-            default:
-                escaped += c;
-        }
-    }
-    return escaped;
+    return Engine::HtmlText::Escape(text);
 }
 
 std::string EmailBuilder::FormatPrice(int price, std::string_view valuta) {
