@@ -24,6 +24,7 @@
 #include "server/Extensions.h"
 #include "server/RequestEnvelope.h"
 #include "server/ServerSession.h"
+#include "ui/FieldPlaceholder.h"
 
 using namespace Furniture;
 
@@ -103,8 +104,8 @@ void EmailInterface::OnDestroy() {
 }
 
 void EmailInterface::ColourField() {
-    if (input && input->label)
-        input->label->color = input->GetValue().empty() ? placeholderColor : textColor;
+    if (input)
+        FieldPlaceholder::Colour(*input, placeholderColor, textColor);
 }
 
 void EmailInterface::Open() {
@@ -116,12 +117,8 @@ void EmailInterface::Open() {
         sceneIdLabel->SetEnabled(false);
     busy = false;
     SetButtonLabel("EMAIL_SENDBTN");
-    if (input) {
-        input->defaultText = placeholder.Value();
-        // Shows the placeholder again when the field is empty.
-        input->SetValue(input->GetValue());
-        ColourField();
-    }
+    if (input)
+        FieldPlaceholder::Show(*input, placeholder, placeholderColor, textColor);
 }
 
 void EmailInterface::Close() {
