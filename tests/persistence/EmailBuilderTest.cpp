@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Measurer.h"
+#include "persistence/CatalogueScene.h"
 #include "pricing/KorvanProductOverview.h"
 #include "pricing/Pricelist.h"
 #include "pricing/VarenrFixed.h"
@@ -150,6 +151,37 @@ TEST(EmailBuilderPriceTest, PutsTheGroupedNumberAtEveryHashOrAfterTheCurrency) {
     StandardConfigurator::Measurer::SetLocale(std::locale(std::locale::classic(), new DotGrouping));
     EXPECT_EQ(EmailBuilder::FormatPrice(1234567, "#,-"), "1.234.567,-");
     StandardConfigurator::Measurer::SetLocale(std::locale::classic());
+}
+
+// The demo catalogue: a cabinet on its included legs with an LED strip, which gives the order
+// its driver and fader lines.
+class EmailBuilderCatalogueTest : public Testing::CatalogueScene {
+protected:
+    [[nodiscard]] std::string Body() {
+        return EmailBuilder::GenerateBody(nullptr, &Template("korvan_led_driver"),
+                                          &Template("korvan_fader"), nullptr);
+    }
+};
+
+TEST_F(EmailBuilderCatalogueTest, IncludedProductsAndLinesOfNoneGiveNoRow) {
+    KorvanProductOverview::SetDriverCountOffset(0);
+    KorvanProductOverview::SetFaderCountOffset(0);
+    Furniture::KorvanProduct& cabinet = Place(Template("nordvik_cabinet_80"));
+    Frame();
+    Attach(cabinet, 3, "nordvik_led_80");
+    ASSERT_EQ(OrderLines(),
+              (std::vector<std::string>{"1280-10 x1", "1293-00 x1", "1295-00 x0", "1296-00 x0"}));
+    std::string body = Body();
+    EXPECT_EQ(Count(body, "<tr>"), 3) << "the cabinet, the strip and the total: " << body;
+    EXPECT_EQ(body.find("1291-"), std::string::npos) << "the legs are in the cabinet's price";
+    EXPECT_EQ(body.find("1295-00"), std::string::npos) << "no driver chosen";
+
+    KorvanProductOverview::SetDriverCountOffset(1);
+    body = Body();
+    EXPECT_EQ(Count(body, "<tr>"), 4);
+    EXPECT_NE(body.find("class=\"product-id\">1295-00</div>"), std::string::npos) << body;
+    EXPECT_EQ(body.find("1296-00"), std::string::npos) << "still no fader";
+    KorvanProductOverview::SetDriverCountOffset(0);
 }
 
 }  // namespace
