@@ -176,4 +176,8 @@ void Measurer::SetLocale(const std::locale& locale) {
     LabelLocale() = locale;
 }
 
+const std::locale& Measurer::GetLocale() {
+    return CurrentLocale();
+}
+
 }  // namespace StandardConfigurator

@@ -9,6 +9,7 @@
 #include "platform/ui/TextInput.h"
 #include "server/Dealer.h"
 #include "server/ServerDataDownloader.h"
+#include "ui/FieldPlaceholder.h"
 #include "ui/LoadingScreen.h"
 
 using namespace Dvar;
@@ -46,8 +47,8 @@ void DealerLogin::OnCreate() {
 }
 
 void DealerLogin::ColourField() {
-    if (user && user->label) {
-        user->label->color = user->GetValue().empty() ? placeholderColor : textColor;
+    if (user) {
+        FieldPlaceholder::Colour(*user, placeholderColor, textColor);
     }
 }
 
@@ -64,10 +65,7 @@ void DealerLogin::Open() {
         errorMessage->SetEnabled(false);
     }
     if (user) {
-        user->defaultText = placeholder.Value();
-        // Shows the placeholder again when the field is empty.
-        user->SetValue(user->GetValue());
-        ColourField();
+        FieldPlaceholder::Show(*user, placeholder, placeholderColor, textColor);
     }
 }
 

@@ -69,6 +69,10 @@ void SeriesMenu::Open() {
         const std::string id = session.pageIds.sceneID;
         session.pageIds.sceneID.clear();
         const Engine::Ref<SeriesMenu> self(this);
+        // The scene's keys resolve through the lookup that a series choice would have built.
+        if (!StandardConfigurator::ResourceLookup::Initialized()) {
+            StandardConfigurator::ResourceLookup::Initialize();
+        }
         Persistence::SceneLoader::LoadFromId(
             *GetWorld(), id,
             [self, id](const std::string& msg) {
@@ -77,9 +81,16 @@ void SeriesMenu::Open() {
                 }
             },
             [self](const Persistence::SerializedScene&) {
-                if (self && self->loadingScreen) {
+                if (!self) {
+                    return;
+                }
+                if (self->loadingScreen) {
                     self->loadingScreen->SetPanelAlpha(0);
                 }
+                // The reopened room is the user's to go on with, as after a series choice:
+                // the scene's series is current.
+                self->ShowRoom();
+                self->onSeriesChosen.Invoke();
             });
         return;
     }

@@ -63,7 +63,8 @@ public:
     Dvar::DVarString arTitle{"AR_UNAVAILABLE_TITLE", "Augmented reality"};
     Dvar::DVarString arText{"AR_UNAVAILABLE_TEXT", "Viewing your room in AR is not yet available."};
     Dvar::DVarString arOk{"POPUP_OK", "Ok"};
-    // Raised once a series was chosen and the room is shown.
+    // Raised once a series was chosen, or a scene named by the page opened, and the room is
+    // shown.
     Engine::AuthoredEvent<> onSeriesChosen;
 
     // The window's fields, dealer, gallery, loadingScreen, screen1 ... screen6,

@@ -12,6 +12,8 @@
 #include "ui/DealerSplash.h"
 #include "ui/DownloadProgressBar.h"
 #include "ui/Duplicator.h"
+#include "ui/EmailInterface.h"
+#include "ui/GallerySelector.h"
 #include "ui/GenericPopup.h"
 #include "ui/HingeSelector.h"
 #include "ui/LoadingScreen.h"
@@ -61,6 +63,8 @@ void RegisterUiLayerTypes() {
     types.Register<DealerLogin>();
     types.Register<DealerSplash>();
     types.Register<VorlinNav>();
+    types.Register<EmailInterface>();
+    types.Register<GallerySelector>();
     RegisterControlTypes();
     RegisterMenuTypes();
     RegisterToolTypes();
@@ -90,6 +94,7 @@ void RegisterUiLayerTypes() {
     methods.Register<DealerSplash>("Open", &DealerSplash::Open);
     methods.Register<DealerSplash>("Close", &DealerSplash::Close);
     methods.Register<DealerSplash>("OnButton", &DealerSplash::OnButton);
+    methods.Register<EmailInterface>("Send", &EmailInterface::Send);
     methods.Register<VorlinNav>("Show", &VorlinNav::Show);
     methods.Register<VorlinNav>("Hide", &VorlinNav::Hide);
     methods.Register<MyWall>("Setup", &MyWall::Setup);

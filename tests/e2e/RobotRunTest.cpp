@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/codec/Base64.h"
 #include "platform/codec/Image.h"
 #include "support/ServerProcess.h"
 
@@ -527,6 +528,120 @@ TEST_F(RobotRunTest, ALabelStepNamesWhatItCannotRead) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("steps[0].label: \"UI/tools/bar\" has no label"), std::string::npos)
         << run.err;
+// One part of a mail the server wrote: the Base64 body under the part's `contentType` header.
+std::string MailPart(const std::string& eml, const std::string& contentType) {
+    const std::size_t header = eml.find("Content-Type: " + contentType);
+    if (header == std::string::npos)
+        return {};
+    const std::size_t start = eml.find("\r\n\r\n", header);
+    const std::size_t end = eml.find("\r\n--", start);
+    std::string base64;
+    for (const char c : eml.substr(start, end - start)) {
+        if (c != '\r' && c != '\n')
+            base64 += c;
+    }
+    Engine::Base64DecodeResult decoded = Engine::Base64::Decode(base64);
+    return decoded ? std::move(*decoded.bytes) : std::string();
+}
+
+// The mail in the outbox that names scene `sceneId`.
+std::string SentMail(const fs::path& outbox, const std::string& sceneId) {
+    for (const auto& entry : fs::directory_iterator(outbox)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > sceneId.size() + 4 &&
+            name.compare(name.size() - sceneId.size() - 4, std::string::npos, sceneId + ".eml") ==
+                0)
+            return ReadFile(entry.path());
+    }
+    return {};
+}
+
+// Every match of the first group of `pattern` in `html`, in order.
+std::vector<std::string> Cells(const std::string& html, const std::string& pattern) {
+    std::vector<std::string> found;
+    const std::regex cell(pattern);
+    for (auto at = std::sregex_iterator(html.begin(), html.end(), cell);
+         at != std::sregex_iterator(); ++at)
+        found.push_back((*at)[1]);
+    return found;
+}
+
+std::string Digits(const std::string& text) {
+    std::string digits;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9')
+            digits += c;
+    }
+    return digits;
+}
+
+// A customer furnishes the room, sends it by e-mail to an address typed on the keyboard and
+// reopens it by the id the window shows: the mail lists the printed order and shows the room,
+// and the reopened room orders the same.
+TEST_F(StartUpTest, TheRoomIsMailedWithItsOrderAndPictureAndReopensByItsId) {
+    const fs::path script = fs::path(KORVAN_SOURCE_DIR) / "scripts" / "robot" / "email.json";
+    for (const nlohmann::json& step : nlohmann::json::parse(ReadFile(script))["steps"])
+        ASSERT_FALSE(step.contains("spawn")) << "pointer and keys only";
+    const AppRun sent = RunWithServer(script.string());
+    ASSERT_EQ(sent.exitCode, 0) << sent.out << sent.err;
+    std::smatch stored;
+    ASSERT_TRUE(std::regex_search(sent.err, stored, std::regex("scene stored as ([A-Za-z0-9]+)")))
+        << sent.err;
+    const std::string sceneId = stored[1];
+    EXPECT_TRUE(fs::exists(folder / "out" / "email.png"));
+
+    const std::string eml = SentMail(server->OutboxFolder(), sceneId);
+    ASSERT_FALSE(eml.empty()) << "no mail for " << sceneId << " in " << server->OutboxFolder();
+    EXPECT_NE(eml.find("To: kunde@example.dk"), std::string::npos);
+    const std::string html = MailPart(eml, "text/html");
+    const std::vector<std::string> ids = Cells(html, "class=\"product-id\"[^>]*>([^<]*)<");
+    const std::vector<std::string> counts = Cells(html, "class=\"product-count\"[^>]*>([^<]*)<");
+    const std::vector<std::string> prices = Cells(html, "class=\"product-price\"[^>]*>([^<]*)<");
+    const std::vector<std::string> totals =
+        Cells(html, "class=\"product-total-price\"[^>]*>([^<]*)<");
+    const std::vector<std::vector<std::string>> printed = OrderRows(sent.out);
+    ASSERT_GE(printed.size(), 2u) << sent.out;
+    ASSERT_EQ(ids.size(), printed.size() - 1) << html;
+    ASSERT_EQ(counts.size(), ids.size());
+    ASSERT_EQ(prices.size(), ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(ids[i]);
+        EXPECT_EQ(ids[i].substr(0, ids[i].find(" / ")), printed[i].at(0));
+        EXPECT_EQ(counts[i], printed[i].at(2));
+        EXPECT_EQ(Digits(prices[i]), printed[i].at(4));
+    }
+    ASSERT_EQ(totals.size(), 1u) << html;
+    EXPECT_EQ(Digits(totals[0]), printed.back().at(1));
+
+    const Engine::ImageDecodeResult picture = Engine::Image::Decode(MailPart(eml, "image/jpeg"));
+    ASSERT_TRUE(picture) << picture.error;
+    EXPECT_EQ(picture.image->Width(), 1280);
+    EXPECT_EQ(picture.image->Height(), 720);
+    EXPECT_GT(Share(*picture.image, IsOak), 0.05) << "the floor";
+    // The room camera's own picture of the furnished room, taken before the window opened.
+    const Engine::Image room = Decode(folder / "out" / "email-room-camera.png");
+    ASSERT_EQ(room.Width(), 1280);
+    long differing = 0;
+    for (int y = 0; y < room.Height(); ++y) {
+        for (int x = 0; x < room.Width(); ++x) {
+            int difference = 0;
+            for (int c = 0; c < 3; ++c)
+                difference += std::abs(room.Pixel(x, y)[c] - picture.image->Pixel(x, y)[c]);
+            differing += difference > 48 ? 1 : 0;
+        }
+    }
+    // A cabinet missing would be 1 % of the picture; JPEG's own error stays far below.
+    EXPECT_LT(static_cast<double>(differing) / (1280.0 * 720), 0.002)
+        << "the mail's picture is that room, not the screens";
+    EXPECT_LT(Share(*picture.image, IsAccent), 0.001) << "no screens over the room";
+
+    extraArguments = " --scene " + sceneId;
+    const AppRun reopened = RunWithServer(Data("reopen.json"));
+    ASSERT_EQ(reopened.exitCode, 0) << reopened.out << reopened.err;
+    const std::vector<std::vector<std::string>> again = OrderRows(reopened.out);
+    ASSERT_EQ(again.size(), printed.size()) << reopened.out;
+    for (std::size_t i = 0; i < again.size(); ++i)
+        EXPECT_EQ(again[i], printed[i]) << reopened.out;
 }
 
 }  // namespace

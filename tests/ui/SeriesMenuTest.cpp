@@ -159,4 +159,24 @@ TEST_F(SeriesMenuTest, ASceneOfThePageThatFailsToLoadOffersToContinueToTheSeries
     EXPECT_EQ(ShownScreens(), std::vector<std::size_t>{2});
 }
 
+// A stored scene named by the page (or --scene) opens in the room, with the product menu and
+// the navigation bar to go on with.
+TEST_F(SeriesMenuTest, ASceneOfThePageOpensInTheRoomWithTheMenus) {
+    replies["getScene.aspx"] =
+        R"({"success":true,"sceneData":"{\"seriesID\":13,\"products\":[],\"drivers\":0,\"faders\":0}"})";
+    Ostrum::ServerUtilities::ServerSession::Of(world.World()).pageIds.sceneID = "K7Q2M9XA";
+    Menu().Close();
+    Settle(1);
+    Menu().Open();
+    Settle();
+    EXPECT_EQ(WindowBase::GetCurrent(), nullptr);
+    ASSERT_NE(Dealer::Series::GetCurrent(), nullptr);
+    EXPECT_EQ(Dealer::Series::GetCurrent()->serieID, 13);
+    EXPECT_TRUE(StandardConfigurator::ResourceLookup::Initialized());
+    EXPECT_FALSE(At<LoadingScreen>("start/loading").IsShown());
+    EXPECT_TRUE(Object("nav").IsActiveSelf());
+    EXPECT_TRUE(Object("left_menu/panel").IsActiveSelf()) << "the product menu is shown";
+    EXPECT_TRUE(Ostrum::ServerUtilities::ServerSession::Of(world.World()).pageIds.sceneID.empty());
+}
+
 }  // namespace

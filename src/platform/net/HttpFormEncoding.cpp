@@ -8,15 +8,19 @@ bool IsUnreserved(unsigned char c) {
            c == '.' || c == '_' || c == '~';
 }
 
-}  // namespace
+bool IsKeptInEscapedText(unsigned char c) {
+    static constexpr std::string_view escaped = "@&;:<>=?/!#%+$,{}|^[]\"'\\`";
+    return c > 0x20 && c <= 0x7E && escaped.find(static_cast<char>(c)) == std::string_view::npos;
+}
 
-std::string HttpFormEncoding::EncodeComponent(std::string_view text) {
-    static constexpr char hex[] = "0123456789ABCDEF";
+// Bytes that `keep` accepts stay, a blank becomes "+", every other byte "%" and two hex digits.
+template <class Keep>
+std::string PercentEncode(std::string_view text, Keep keep, const char* hex) {
     std::string encoded;
     encoded.reserve(text.size());
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (IsUnreserved(byte)) {
+        if (keep(byte)) {
             encoded += c;
         } else if (byte == ' ') {
             encoded += '+';
@@ -27,6 +31,16 @@ std::string HttpFormEncoding::EncodeComponent(std::string_view text) {
         }
     }
     return encoded;
+}
+
+}  // namespace
+
+std::string HttpFormEncoding::EncodeComponent(std::string_view text) {
+    return PercentEncode(text, IsUnreserved, "0123456789ABCDEF");
+}
+
+std::string HttpFormEncoding::EscapeURL(std::string_view text) {
+    return PercentEncode(text, IsKeptInEscapedText, "0123456789abcdef");
 }
 
 std::string HttpFormEncoding::UrlEncode(const std::vector<HttpFormField>& form) {

@@ -34,6 +34,24 @@ TEST(HttpFormEncoding, EscapesEverythingButUnreservedCharacters) {
     }
 }
 
+// The e-mail body is escaped once before the form encodes it again; the server decodes twice.
+TEST(HttpFormEncoding, EscapesTextForADoubleDecodedFieldInLowerCaseHex) {
+    struct Case {
+        std::string text;
+        std::string escaped;
+    };
+    const std::vector<Case> cases = {
+        {"Az09-._~()*", "Az09-._~()*"},
+        {"<td width=\"50\">", "%3ctd+width%3d%2250%22%3e"},
+        {"a&b;c:d@e/f?g!h#i%j+k$l,m", "a%26b%3bc%3ad%40e%2ff%3fg%21h%23i%25j%2bk%24l%2cm"},
+        {"{}|^[]'\\`", "%7b%7d%7c%5e%5b%5d%27%5c%60"},
+        {"æ\n\x7F", "%c3%a6%0a%7f"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HttpFormEncoding::EscapeURL(c.text), c.escaped) << c.text;
+    }
+}
+
 TEST(HttpFormEncoding, JoinsFieldsInTheirOrder) {
     const std::vector<HttpFormField> form = {
         {"tokenID", "Wednesday, 23 December 2026", false},

@@ -1,0 +1,167 @@
+#include "persistence/EmailBuilder.h"
+
+#include <locale>
+
+#include "core/Measurer.h"
+
+#include "dvar/DVar.h"
+#include "furniture/KorvanProduct.h"
+#include "platform/codec/HtmlText.h"
+#include "pricing/KorvanProductOverview.h"
+#include "pricing/Pricelist.h"
+#include "server/Dealer.h"
+
+using namespace Pricing;
+
+namespace Persistence {
+
+namespace {
+
+// The user's thousands mark; a locale that does not group (C, POSIX) gives the comma that
+// culture-neutral number formatting uses.
+char GroupSeparator() {
+    const auto& punctuation =
+        std::use_facet<std::numpunct<char>>(StandardConfigurator::Measurer::GetLocale());
+    const std::string grouping = punctuation.grouping();
+    return !grouping.empty() && grouping.front() > 0 ? punctuation.thousands_sep() : ',';
+}
+
+std::string Grouped(int price) {
+    const std::string digits =
+        std::to_string(price < 0 ? -static_cast<long long>(price) : static_cast<long long>(price));
+    const char separator = GroupSeparator();
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            grouped += separator;
+        grouped += digits[i];
+    }
+    return price < 0 ? "-" + grouped : grouped;
+}
+
+std::string Div(std::string_view attributes, std::string_view html) {
+    std::string div = "<div ";
+    div += attributes;
+    div += '>';
+    div += html;
+    div += "</div>";
+    return div;
+}
+
+}  // namespace
+
+std::string EmailBuilder::EscapeHtml(std::string_view text) {
+    return Engine::HtmlText::Escape(text);
+}
+
+std::string EmailBuilder::FormatPrice(int price, std::string_view valuta) {
+    const std::string number = Grouped(price);
+    if (valuta.find('#') == std::string_view::npos)
+        return number + std::string(valuta);
+    std::string formatted;
+    for (const char c : valuta) {
+        if (c == '#')
+            formatted += number;
+        else
+            formatted += c;
+    }
+    return formatted;
+}
+
+void EmailBuilder::BeginTable(std::string& builder, int spacing, int padding, int border) {
+    builder += "<table cellspacing=\"" + std::to_string(spacing) + "\" cellpadding=\"" +
+               std::to_string(padding) + "\" border=\"" + std::to_string(border) + "\">";
+}
+
+void EmailBuilder::EndTable(std::string& builder) {
+    builder += "</table>";
+}
+
+void EmailBuilder::BeginRow(std::string& builder) {
+    builder += "<tr>";
+}
+
+void EmailBuilder::EndRow(std::string& builder) {
+    builder += "</tr>";
+}
+
+void EmailBuilder::AddCell(std::string& builder, std::string_view text, int width) {
+    builder += "<td width=\"" + std::to_string(width) + "\">";
+    builder += text;
+    builder += "</td>";
+}
+
+void EmailBuilder::AddImage(std::string& builder, std::string_view url) {
+    builder += "<img class=\"dealer-image\" src=\"" + EscapeHtml(url) + "\"> ";
+}
+
+void EmailBuilder::AddParagraph(std::string& builder, std::string_view text) {
+    builder += "<p>\n";
+    builder += text;
+    builder += "</p>";
+}
+
+std::string EmailBuilder::GenerateBody(const Pricelist* pricelist, Furniture::KorvanProduct* driver,
+                                       Furniture::KorvanProduct* fader,
+                                       Furniture::KorvanProduct* doorstop) {
+    std::string body;
+    body += Div("class=\"email-pre-table\" style=\"padding-bottom: 12px;\"",
+                Dvar::DVar::GetString("EMAIL_PRE_TABLE", ""));
+    body += "<br>";
+
+    const KorvanProductOverview overview =
+        KorvanProductOverview::OfScene(pricelist, driver, fader, doorstop);
+    const Server::Dealer* dealer = Server::Dealer::GetInstance();
+    const Server::DealerData* data = dealer != nullptr && dealer->data ? &*dealer->data : nullptr;
+    if (data != nullptr && !data->emailPre.empty())
+        body += Div("class=\"dealer-pre-text\" style=\"padding: 20px 0px;\"", data->emailPre);
+
+    BeginTable(body, 0, 10, 0);
+    const std::string valuta = EscapeHtml(Dvar::DVar::GetString("VALUTA", "#,-"));
+    for (const KorvanProductOverview::Line& line : overview.products) {
+        if (line->count == 0)
+            continue;
+        const PricelistData::Product* entry =
+            pricelist != nullptr ? pricelist->GetPriceProduct(line->id) : nullptr;
+        std::string id = EscapeHtml(line->id);
+        if (entry != nullptr && !entry->sap.empty())
+            id += " / " + EscapeHtml(entry->sap);
+        BeginRow(body);
+        AddCell(body, Div("class=\"product-count\"", std::to_string(line->count)), 50);
+        AddCell(body,
+                Div("align=\"left\" class=\"product-name\"",
+                    entry != nullptr ? EscapeHtml(entry->name) : std::string("n/a")),
+                300);
+        AddCell(body, Div("align=\"right\" class=\"product-id\"", id), 180);
+        AddCell(
+            body,
+            Div("align=\"right\" class=\"product-price\"", FormatPrice(line->totalPrice(), valuta)),
+            120);
+        EndRow(body);
+    }
+    BeginRow(body);
+    AddCell(body, "", 50);
+    AddCell(body,
+            Div("align=\"left\" class=\"product-total-text\"",
+                EscapeHtml(Dvar::DVar::GetString("EMAIL_TOTAL_PRICE", ""))),
+            300);
+    AddCell(body, "", 150);
+    AddCell(body,
+            Div("align=\"right\" class=\"product-total-price\"",
+                FormatPrice(overview.totalPrice, valuta)),
+            150);
+    EndRow(body);
+    EndTable(body);
+
+    if (data != nullptr && !data->emailPost.empty())
+        body += Div("class=\"dealer-post-text\" style=\"margin: 20px 0px;\"", data->emailPost);
+    if (data != nullptr && !data->logoUrl.empty())
+        AddImage(body, data->logoUrl);
+    body += "<br>";
+    body += Div("class=\"email-post-table\" style=\"padding: 12px 0px;\"",
+                Dvar::DVar::GetString("EMAIL_POST_TABLE", ""));
+    body += "<br>";
+    return body;
+}
+
+}  // namespace Persistence
