@@ -528,6 +528,8 @@ TEST_F(RobotRunTest, ALabelStepNamesWhatItCannotRead) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("steps[0].label: \"UI/tools/bar\" has no label"), std::string::npos)
         << run.err;
+}
+
 // One part of a mail the server wrote: the Base64 body under the part's `contentType` header.
 std::string MailPart(const std::string& eml, const std::string& contentType) {
     const std::size_t header = eml.find("Content-Type: " + contentType);
