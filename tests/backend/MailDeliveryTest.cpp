@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "BackendTestSupport.h"
-#include "SmtpSink.h"
 #include "backend/SceneEndpoints.h"
 #include "backend/SmtpTransport.h"
+#include "support/SmtpSink.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ TEST(MailDeliveryTest, TheLoopDeliversWhatASaveLeftPending) {
 }
 
 TEST(SmtpTransportTest, TheRelayGetsTheEnvelopeAndTheStoredMessage) {
-    BackendTesting::SmtpSink sink;
+    Testing::SmtpSink sink;
     KorvanServer::SmtpTransport relay({"smtp://127.0.0.1:" + std::to_string(sink.Port()), "",
                                        Engine::Secret(), "konfigurator@korvan.example"});
     const OutboxMail mail{
@@ -121,7 +121,7 @@ TEST(SmtpTransportTest, TheRelayGetsTheEnvelopeAndTheStoredMessage) {
         1};
     const DeliveryResult sent = relay.Deliver(mail);
     ASSERT_TRUE(sent) << sent.error;
-    const std::vector<BackendTesting::SunkMail> mails = sink.Mails();
+    const std::vector<Testing::SunkMail> mails = sink.Mails();
     ASSERT_EQ(mails.size(), 1u);
     EXPECT_EQ(mails[0].from, "<konfigurator@korvan.example>");
     EXPECT_EQ(mails[0].recipients, std::vector<std::string>{"<kunde@example.dk>"});
@@ -130,7 +130,7 @@ TEST(SmtpTransportTest, TheRelayGetsTheEnvelopeAndTheStoredMessage) {
 }
 
 TEST(SmtpTransportTest, ALoginIsNeverSentWithoutTls) {
-    BackendTesting::SmtpSink sink;
+    Testing::SmtpSink sink;
     KorvanServer::SmtpTransport relay({"smtp://127.0.0.1:" + std::to_string(sink.Port()), "korvan",
                                        Engine::Secret("hunter2"), "konfigurator@korvan.example"});
     EXPECT_FALSE(relay.Deliver({1, "id", "kunde@example.dk", "x.eml", "Subject: x\r\n\r\n", 1}));

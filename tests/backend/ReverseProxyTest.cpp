@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "BackendTestSupport.h"
-#include "NginxProcess.h"
 #include "RawConnection.h"
+#include "support/NginxProcess.h"
 #include "support/ServerProcess.h"
 
 namespace {
@@ -31,7 +31,7 @@ const std::string countriesBody = "tokenID=n&token=" + BackendTesting::Md5Token(
 class ReverseProxyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string binary = BackendTesting::NginxBinary();
+        const std::string binary = Testing::NginxBinary();
         if (binary.empty()) {
             GTEST_SKIP() << "nginx is not installed (scripts/deps.sh installs it); the "
                             "production set-up is not tested";
@@ -42,8 +42,9 @@ protected:
         options.requestSecret = BackendTesting::requestSecret;
         server = std::make_unique<Testing::ServerProcess>(options);
         ASSERT_TRUE(server->IsStarted()) << server->Error();
-        nginx = std::make_unique<BackendTesting::NginxProcess>(
-            binary, folder.Path(), "korvan-server.nginx.conf",
+        nginx = std::make_unique<Testing::NginxProcess>(
+            binary, folder.Path(),
+            std::filesystem::path(KORVAN_SOURCE_DIR) / "deploy" / "korvan-server.nginx.conf",
             std::vector<std::pair<std::string, std::string>>{
                 {"server 127.0.0.1:8090;",
                  "server 127.0.0.1:" + std::to_string(server->Port()) + ";"}});
@@ -58,7 +59,7 @@ protected:
 
     BackendTesting::TemporaryFolder folder;
     std::unique_ptr<Testing::ServerProcess> server;
-    std::unique_ptr<BackendTesting::NginxProcess> nginx;
+    std::unique_ptr<Testing::NginxProcess> nginx;
 };
 
 TEST_F(ReverseProxyTest, RequestsPassThroughAndSlowClientsStayWithNginx) {

@@ -13,11 +13,11 @@
 #include <thread>
 
 #include "BackendTestSupport.h"
-#include "NginxProcess.h"
-#include "SmtpSink.h"
 #include "backend/FormFields.h"
 #include "platform/codec/Base64.h"
 #include "platform/codec/Image.h"
+#include "support/NginxProcess.h"
+#include "support/SmtpSink.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ std::string JpegOfMail(const std::string& data) {
 class ScaleOutTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string nginxBinary = BackendTesting::NginxBinary();
+        const std::string nginxBinary = Testing::NginxBinary();
         if (nginxBinary.empty()) {
             GTEST_SKIP() << "nginx is not installed (scripts/deps.sh installs it)";
         }
@@ -68,8 +68,10 @@ protected:
             instance = std::make_unique<Testing::ServerProcess>(options);
             ASSERT_TRUE(instance->IsStarted()) << instance->Error();
         }
-        nginx = std::make_unique<BackendTesting::NginxProcess>(
-            nginxBinary, folder.Path(), "korvan-server-cluster.nginx.conf",
+        nginx = std::make_unique<Testing::NginxProcess>(
+            nginxBinary, folder.Path(),
+            std::filesystem::path(KORVAN_SOURCE_DIR) / "deploy" /
+                "korvan-server-cluster.nginx.conf",
             std::vector<std::pair<std::string, std::string>>{
                 {"127.0.0.1:8091", "127.0.0.1:" + std::to_string(instances[0]->Port())},
                 {"127.0.0.1:8092", "127.0.0.1:" + std::to_string(instances[1]->Port())}});
@@ -114,7 +116,7 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + patience;
         for (;;) {
             counts.clear();
-            for (const BackendTesting::SunkMail& mail : sink.Mails()) {
+            for (const Testing::SunkMail& mail : sink.Mails()) {
                 ++counts[SceneOfMail(mail.data)];
             }
             const bool all = std::all_of(ids.begin(), ids.end(),
@@ -128,9 +130,9 @@ protected:
 
     BackendTesting::TemporaryFolder folder;
     BackendTesting::TestDatabase database{folder.Path()};
-    BackendTesting::SmtpSink sink;
+    Testing::SmtpSink sink;
     std::unique_ptr<Testing::ServerProcess> instances[2];
-    std::unique_ptr<BackendTesting::NginxProcess> nginx;
+    std::unique_ptr<Testing::NginxProcess> nginx;
 };
 
 TEST_F(ScaleOutTest, ASaveThroughNginxIsMailedOnceAndOpensOnEveryInstance) {
@@ -145,7 +147,7 @@ TEST_F(ScaleOutTest, ASaveThroughNginxIsMailedOnceAndOpensOnEveryInstance) {
     const std::map<std::string, int> mails = MailsPerScene({*id}, 10s);
     ASSERT_EQ(mails.size(), 1u);
     EXPECT_EQ(mails.at(*id), 1);
-    const BackendTesting::SunkMail mail = sink.Mails().front();
+    const Testing::SunkMail mail = sink.Mails().front();
     EXPECT_EQ(mail.recipients, std::vector<std::string>{"<kunde@example.dk>"});
     const Engine::ImageDecodeResult picture = Engine::Image::Decode(JpegOfMail(mail.data));
     ASSERT_TRUE(picture) << picture.error;
@@ -209,7 +211,7 @@ TEST_F(ScaleOutTest, AfterOneInstanceIsKilledEveryAnsweredSaveOpensAndIsMailed) 
         repeated += found != mails.end() ? found->second - 1 : 0;
     }
     std::map<std::string, std::string> firstCopy;
-    for (const BackendTesting::SunkMail& mail : sink.Mails()) {
+    for (const Testing::SunkMail& mail : sink.Mails()) {
         const auto [copy, first] = firstCopy.emplace(SceneOfMail(mail.data), mail.data);
         EXPECT_TRUE(first || copy->second == mail.data)
             << "a repeated mail differs: " << copy->first;

@@ -22,7 +22,9 @@
 
 #include "platform/codec/Base64.h"
 #include "platform/codec/Image.h"
+#include "support/NginxProcess.h"
 #include "support/ServerProcess.h"
+#include "support/SmtpSink.h"
 
 namespace {
 
@@ -644,6 +646,63 @@ TEST_F(StartUpTest, TheRoomIsMailedWithItsOrderAndPictureAndReopensByItsId) {
     ASSERT_EQ(again.size(), printed.size()) << reopened.out;
     for (std::size_t i = 0; i < again.size(); ++i)
         EXPECT_EQ(again[i], printed[i]) << reopened.out;
+}
+
+// The configurator against two korvan-server instances on one database behind nginx
+// (deploy/korvan-server-cluster.nginx.conf), their mail going to an SMTP relay: the room it mails
+// arrives at the relay once with its picture, and opens through either instance.
+TEST_F(RobotRunTest, TheRoomIsMailedThroughNginxAndReopensOnAnotherInstance) {
+    const std::string nginxBinary = Testing::NginxBinary();
+    if (nginxBinary.empty())
+        GTEST_SKIP() << "nginx is not installed (scripts/deps.sh installs it)";
+    Testing::SmtpSink relay;
+    Testing::ServerProcessOptions options;
+    options.binary = KORVAN_SERVER_BINARY;
+    options.dataFolder = KORVAN_SERVER_DATA_DIR;
+    options.database = (folder / "shared.sqlite").string();
+    options.extraSettings = {
+        {"mailRelayAddress", "smtp://127.0.0.1:" + std::to_string(relay.Port())}};
+    std::optional<Testing::ServerProcess> instances[2];
+    for (auto& instance : instances) {
+        instance.emplace(options);
+        ASSERT_TRUE(instance->IsStarted()) << instance->Error();
+    }
+    fs::create_directories(folder / "nginx");
+    const Testing::NginxProcess nginx(
+        nginxBinary, folder / "nginx",
+        fs::path(KORVAN_SOURCE_DIR) / "deploy" / "korvan-server-cluster.nginx.conf",
+        {{"127.0.0.1:8091", "127.0.0.1:" + std::to_string(instances[0]->Port())},
+         {"127.0.0.1:8092", "127.0.0.1:" + std::to_string(instances[1]->Port())}});
+    ASSERT_TRUE(nginx.Ready()) << nginx.ErrorLog();
+    const std::string throughNginx = "http://127.0.0.1:" + std::to_string(nginx.Port()) + "/";
+
+    const fs::path script = fs::path(KORVAN_SOURCE_DIR) / "scripts" / "robot" / "email.json";
+    const AppRun sent = RunApp(script.string(), SettingsFor(throughNginx, options.requestSecret,
+                                                            options.dynamicVariableSecret));
+    ASSERT_EQ(sent.exitCode, 0) << sent.out << sent.err;
+    std::smatch stored;
+    ASSERT_TRUE(std::regex_search(sent.err, stored, std::regex("scene stored as ([A-Za-z0-9]+)")))
+        << sent.err;
+    const std::string sceneId = stored[1];
+    const std::vector<Testing::SunkMail> mails = relay.Mails();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_NE(mails[0].data.find("Message-ID: <" + sceneId + "."), std::string::npos);
+    EXPECT_EQ(mails[0].recipients, std::vector<std::string>{"<kunde@example.dk>"});
+    const Engine::ImageDecodeResult picture =
+        Engine::Image::Decode(MailPart(mails[0].data, "image/jpeg"));
+    ASSERT_TRUE(picture) << picture.error;
+    EXPECT_EQ(picture.image->Width(), 1280);
+    EXPECT_GT(Share(*picture.image, IsOak), 0.05) << "the room's floor";
+
+    const std::vector<std::vector<std::string>> printed = OrderRows(sent.out);
+    for (const auto& instance : instances) {
+        extraArguments = " --scene " + sceneId;
+        const AppRun reopened =
+            RunApp(Data("reopen.json"), SettingsFor(instance->BaseAddress(), options.requestSecret,
+                                                    options.dynamicVariableSecret));
+        ASSERT_EQ(reopened.exitCode, 0) << reopened.out << reopened.err;
+        EXPECT_EQ(OrderRows(reopened.out), printed) << reopened.out;
+    }
 }
 
 }  // namespace

@@ -1,4 +1,8 @@
-#include "NginxProcess.h"
+#include "support/NginxProcess.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,10 +15,20 @@
 #include <iterator>
 #include <thread>
 
-#include "RawConnection.h"
-
-namespace BackendTesting {
+namespace Testing {
 namespace {
+
+bool Accepts(int port) {
+    const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool connected =
+        ::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(sock);
+    return connected;
+}
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
     const std::size_t at = text.find(from);
@@ -46,10 +60,11 @@ int FreePort() {
 }
 
 NginxProcess::NginxProcess(const std::string& binary, const std::filesystem::path& folder,
-                           const std::string& site,
+                           const std::filesystem::path& site,
                            const std::vector<std::pair<std::string, std::string>>& replacements)
     : folder(folder), port(FreePort()) {
-    std::ifstream siteFile(std::string(KORVAN_SOURCE_DIR) + "/deploy/" + site);
+    std::ifstream siteFile(site);
+    EXPECT_TRUE(siteFile) << "cannot read " << site;
     std::string text(std::istreambuf_iterator<char>(siteFile), {});
     for (const auto& [from, to] : replacements) {
         text = Replaced(text, from, to);
@@ -71,7 +86,7 @@ NginxProcess::NginxProcess(const std::string& binary, const std::filesystem::pat
         _exit(127);
     }
     for (int i = 0; i < 100 && !ready; ++i) {
-        ready = RawConnection(port).Connected();
+        ready = Accepts(port);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 }
@@ -88,4 +103,4 @@ std::string NginxProcess::ErrorLog() const {
     return std::string(std::istreambuf_iterator<char>(log), {});
 }
 
-}  // namespace BackendTesting
+}  // namespace Testing

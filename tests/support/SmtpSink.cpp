@@ -1,4 +1,4 @@
-#include "SmtpSink.h"
+#include "support/SmtpSink.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -6,7 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace BackendTesting {
+namespace Testing {
 namespace {
 
 void Send(int connection, const std::string& line) {
@@ -118,4 +118,4 @@ std::vector<std::string> SmtpSink::Commands() const {
     return commands;
 }
 
-}  // namespace BackendTesting
+}  // namespace Testing

@@ -1,6 +1,6 @@
 #pragma once
 // Debian's nginx in the foreground on a loopback port with a site file of deploy/, its upstream
-// servers moved to the tests' own ports, for the production set-ups the suite runs for real.
+// servers moved to the tests' own ports, for the production set-ups the suites run for real.
 
 #include <sys/types.h>
 
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace BackendTesting {
+namespace Testing {
 
 // Empty when nginx is not installed.
 [[nodiscard]] std::string NginxBinary();
@@ -17,10 +17,10 @@ namespace BackendTesting {
 
 class NginxProcess {
 public:
-    // `site` is a file of deploy/; each (from, to) is replaced once in it (a missing text fails
+    // `site` is a site file (deploy/); each (from, to) is replaced once in it (a missing text fails
     // the test), and its "listen 80;" becomes this process's loopback port.
     NginxProcess(const std::string& binary, const std::filesystem::path& folder,
-                 const std::string& site,
+                 const std::filesystem::path& site,
                  const std::vector<std::pair<std::string, std::string>>& replacements);
     ~NginxProcess();
     NginxProcess(const NginxProcess&) = delete;
@@ -37,4 +37,4 @@ private:
     bool ready = false;
 };
 
-}  // namespace BackendTesting
+}  // namespace Testing

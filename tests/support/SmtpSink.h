@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-namespace BackendTesting {
+namespace Testing {
 
 struct SunkMail {
     std::string from;  // the MAIL FROM argument
@@ -40,4 +40,4 @@ private:
     std::vector<std::string> commands;
 };
 
-}  // namespace BackendTesting
+}  // namespace Testing
