@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/codec/AsciiText.h"
+#include "platform/codec/HtmlText.h"
 
 namespace KorvanServer {
 namespace {
@@ -334,26 +335,7 @@ std::string Write(const Tag& tag) {
 }  // namespace
 
 std::string MailHtml::Escape(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out.push_back(c);
-        }
-    }
-    return out;
+    return Engine::EscapeHtml(text);
 }
 
 std::string MailHtml::Clean(std::string_view html) {

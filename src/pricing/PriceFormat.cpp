@@ -2,38 +2,14 @@
 
 #include <climits>
 #include <cstdlib>
-#include <optional>
-#include <stdexcept>
 
-#include "platform/scene/ProcessState.h"
+#include "core/DeviceLocale.h"
 
 namespace Pricing {
 
-namespace {
-
-std::optional<std::locale>& ChosenLocale() {
-    static std::optional<std::locale> locale;
-    return locale;
-}
-
-const bool processStateRegistered = Engine::ProcessState::Register([] { ChosenLocale().reset(); });
-
-const std::locale& CurrentLocale() {
-    std::optional<std::locale>& locale = ChosenLocale();
-    if (!locale) {
-        try {
-            locale = std::locale("");
-        } catch (const std::runtime_error&) {
-            locale = std::locale::classic();
-        }
-    }
-    return *locale;
-}
-
-}  // namespace
-
 std::string PriceFormat::GroupedNumber(int amount) {
-    const auto& numbers = std::use_facet<std::numpunct<char>>(CurrentLocale());
+    const auto& numbers =
+        std::use_facet<std::numpunct<char>>(StandardConfigurator::DeviceLocale::Get());
     std::string grouping = numbers.grouping();
     char separator = numbers.thousands_sep();
     if (grouping.empty() || grouping[0] <= 0) {
@@ -80,10 +56,6 @@ std::string PriceFormat::FormatPrice(int price, std::string_view valuta) {
     }
     text.append(valuta.substr(from));
     return text;
-}
-
-void PriceFormat::SetLocale(const std::locale& locale) {
-    ChosenLocale() = locale;
 }
 
 }  // namespace Pricing

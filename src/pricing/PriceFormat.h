@@ -1,8 +1,8 @@
 #pragma once
 // How every price of the order is written: the amount grouped in thousands without decimals in
-// the device's number format, placed into the currency format where its "#" stands.
+// the device's number format (DeviceLocale), placed into the currency format where its "#"
+// stands.
 
-#include <locale>
 #include <string>
 #include <string_view>
 
@@ -15,9 +15,6 @@ public:
     // The amount with the thousands grouping of the number format and no decimals. A number
     // format without grouping (the C locale's) groups by three with ",", as the invariant one.
     [[nodiscard]] static std::string GroupedNumber(int amount);
-
-    // The number format prices are written in; the device's until set.
-    static void SetLocale(const std::locale& locale);
 };
 
 }  // namespace Pricing

@@ -326,57 +326,57 @@ void PricelistWindow::AfterCountChange(void (PricelistWindow::*update)()) {
     (this->*update)();
 }
 
-void PricelistWindow::AddDriver() {
-    KorvanProductOverview::SetDriverCountOffset(KorvanProductOverview::driverCountOffset() + 1);
-    if (const Line& line = KorvanProductOverview::driverProduct()) {
-        line->count = KorvanProductOverview::driverCountOffset();
+namespace {
+
+using Overview = KorvanProductOverview;
+
+// Moves one of the user's counts by `delta` through its clamping setter and gives its line the
+// count that was kept.
+void StepCount(void (*set)(int), int (*get)(), const PricelistWindow::Line& (*line)(), int delta) {
+    set(get() + delta);
+    if (const PricelistWindow::Line& counted = line()) {
+        counted->count = get();
     }
+}
+
+}  // namespace
+
+void PricelistWindow::AddDriver() {
+    StepCount(&Overview::SetDriverCountOffset, &Overview::driverCountOffset,
+              &Overview::driverProduct, 1);
     AfterCountChange(&PricelistWindow::UpdateDriverInfo);
 }
 
 void PricelistWindow::SubtractDriver() {
-    KorvanProductOverview::SetDriverCountOffset(KorvanProductOverview::driverCountOffset() - 1);
-    const Line& line = KorvanProductOverview::driverProduct();
-    if (line) {
-        line->count = KorvanProductOverview::driverCountOffset();
-    }
-    const Line& faderLine = KorvanProductOverview::faderProduct();
-    if (KorvanProductOverview::driverCountOffset() < KorvanProductOverview::faderCountOffset() ||
-        (line && faderLine && line->count < faderLine->count)) {
+    StepCount(&Overview::SetDriverCountOffset, &Overview::driverCountOffset,
+              &Overview::driverProduct, -1);
+    if (Overview::driverCountOffset() < Overview::faderCountOffset()) {
         SubtractFader();
     }
     AfterCountChange(&PricelistWindow::UpdateDriverInfo);
 }
 
 void PricelistWindow::AddFader() {
-    KorvanProductOverview::SetFaderCountOffset(KorvanProductOverview::faderCountOffset() + 1);
-    if (const Line& line = KorvanProductOverview::faderProduct()) {
-        line->count = KorvanProductOverview::faderCountOffset();
-    }
+    StepCount(&Overview::SetFaderCountOffset, &Overview::faderCountOffset, &Overview::faderProduct,
+              1);
     AfterCountChange(&PricelistWindow::UpdateFaderInfo);
 }
 
 void PricelistWindow::SubtractFader() {
-    KorvanProductOverview::SetFaderCountOffset(KorvanProductOverview::faderCountOffset() - 1);
-    if (const Line& line = KorvanProductOverview::faderProduct()) {
-        line->count = KorvanProductOverview::faderCountOffset();
-    }
+    StepCount(&Overview::SetFaderCountOffset, &Overview::faderCountOffset, &Overview::faderProduct,
+              -1);
     AfterCountChange(&PricelistWindow::UpdateFaderInfo);
 }
 
 void PricelistWindow::AddDoorstop() {
-    KorvanProductOverview::SetDoorstopCountOffset(KorvanProductOverview::doorstopCountOffset() + 1);
-    if (const Line& line = KorvanProductOverview::doorstopProduct()) {
-        line->count = KorvanProductOverview::doorstopCountOffset();
-    }
+    StepCount(&Overview::SetDoorstopCountOffset, &Overview::doorstopCountOffset,
+              &Overview::doorstopProduct, 1);
     AfterCountChange(&PricelistWindow::UpdateDoorstopInfo);
 }
 
 void PricelistWindow::SubtractDoorstop() {
-    KorvanProductOverview::SetDoorstopCountOffset(KorvanProductOverview::doorstopCountOffset() - 1);
-    if (const Line& line = KorvanProductOverview::doorstopProduct()) {
-        line->count = KorvanProductOverview::doorstopCountOffset();
-    }
+    StepCount(&Overview::SetDoorstopCountOffset, &Overview::doorstopCountOffset,
+              &Overview::doorstopProduct, -1);
     AfterCountChange(&PricelistWindow::UpdateDoorstopInfo);
 }
 

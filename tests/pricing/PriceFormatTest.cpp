@@ -6,6 +6,8 @@
 #include <locale>
 #include <string>
 
+#include "core/DeviceLocale.h"
+
 using Pricing::PriceFormat;
 
 namespace {
@@ -26,11 +28,11 @@ protected:
 
 class PriceFormatTest : public ::testing::Test {
 protected:
-    ~PriceFormatTest() override { PriceFormat::SetLocale(std::locale::classic()); }
+    ~PriceFormatTest() override { StandardConfigurator::DeviceLocale::Set(std::locale::classic()); }
 };
 
 TEST_F(PriceFormatTest, TheAmountStandsWhereTheHashIsOrIsFollowedByTheFormat) {
-    PriceFormat::SetLocale(std::locale(std::locale::classic(), new DanishNumbers));
+    StandardConfigurator::DeviceLocale::Set(std::locale(std::locale::classic(), new DanishNumbers));
     struct Case {
         int price;
         const char* valuta;
@@ -55,10 +57,10 @@ TEST_F(PriceFormatTest, TheAmountStandsWhereTheHashIsOrIsFollowedByTheFormat) {
 
 TEST_F(PriceFormatTest, GroupsAsTheDevicesNumberFormatDoes) {
     // The C locale has no grouping: thousands by three with ",", as the invariant format.
-    PriceFormat::SetLocale(std::locale::classic());
+    StandardConfigurator::DeviceLocale::Set(std::locale::classic());
     EXPECT_EQ(PriceFormat::GroupedNumber(12345), "12,345");
     EXPECT_EQ(PriceFormat::GroupedNumber(INT_MIN), "-2,147,483,648");
-    PriceFormat::SetLocale(std::locale(std::locale::classic(), new IndianNumbers));
+    StandardConfigurator::DeviceLocale::Set(std::locale(std::locale::classic(), new IndianNumbers));
     EXPECT_EQ(PriceFormat::GroupedNumber(12345678), "1,23,45,678");
 }
 

@@ -7,6 +7,7 @@
 #include <locale>
 #include <string>
 
+#include "core/DeviceLocale.h"
 #include "pricing/PriceFormat.h"
 
 using namespace Pricing;
@@ -16,7 +17,7 @@ namespace {
 class PriceLabelsTest : public ::testing::Test {
 protected:
     // The C locale groups thousands with ",".
-    PriceLabelsTest() { PriceFormat::SetLocale(std::locale::classic()); }
+    PriceLabelsTest() { StandardConfigurator::DeviceLocale::Set(std::locale::classic()); }
 
     static RetailerBasket::Amount Amount(double value) {
         RetailerBasket::Amount amount;

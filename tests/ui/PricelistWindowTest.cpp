@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/DeviceLocale.h"
 #include "platform/host/HostPageService.h"
 #include "platform/host/LocalFormPage.h"
 #include "platform/host/NativeHostPage.h"
@@ -47,7 +48,7 @@ protected:
     PricelistWindowTest() : StartScreens(true) {}
 
     void SetUp() override {
-        Pricing::PriceFormat::SetLocale(std::locale::classic());
+        StandardConfigurator::DeviceLocale::Set(std::locale::classic());
         replies["getPricelist.aspx"] =
             R"({"success":true,"item":[)"
             R"({"name":"Nordvik skab 80","number":"1280-10","price":1295},)"
