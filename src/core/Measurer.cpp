@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <iomanip>
-#include <optional>
 #include <sstream>
 
+#include "core/DeviceLocale.h"
 #include "core/Product.h"
 #include "platform/math/Bounds.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/scene/ProcessState.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
@@ -26,25 +25,6 @@ constexpr float kLineGap = 160;
 constexpr float kFrontGap = 0.01f;
 constexpr int kDecimals = 2;
 constexpr float kRoundingSlack = 1e-3f;
-
-std::optional<std::locale>& LabelLocale() {
-    static std::optional<std::locale> locale;
-    return locale;
-}
-
-const bool kRegistered = Engine::ProcessState::Register([] { LabelLocale().reset(); });
-
-const std::locale& CurrentLocale() {
-    std::optional<std::locale>& locale = LabelLocale();
-    if (!locale) {
-        try {
-            locale = std::locale("");
-        } catch (const std::runtime_error&) {
-            locale = std::locale::classic();
-        }
-    }
-    return *locale;
-}
 
 }  // namespace
 
@@ -162,7 +142,7 @@ void Measurer::UpdatePositions() {
 std::string Measurer::FormatCentimetres(float centimetres) {
     // Only the separator is the locale's: its grouping would put a thousands mark into a
     // room-sized width.
-    const char separator = std::use_facet<std::numpunct<char>>(CurrentLocale()).decimal_point();
+    const char separator = std::use_facet<std::numpunct<char>>(DeviceLocale::Get()).decimal_point();
     std::ostringstream plain;
     plain.imbue(std::locale::classic());
     plain << std::fixed << std::setprecision(kDecimals) << centimetres;
@@ -173,7 +153,7 @@ std::string Measurer::FormatCentimetres(float centimetres) {
 }
 
 void Measurer::SetLocale(const std::locale& locale) {
-    LabelLocale() = locale;
+    DeviceLocale::Set(locale);
 }
 
 const std::locale& Measurer::GetLocale() {

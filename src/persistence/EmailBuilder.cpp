@@ -1,13 +1,10 @@
 #include "persistence/EmailBuilder.h"
 
-#include <locale>
-
-#include "core/Measurer.h"
-
 #include "dvar/DVar.h"
 #include "furniture/KorvanProduct.h"
 #include "platform/codec/HtmlText.h"
 #include "pricing/KorvanProductOverview.h"
+#include "pricing/PriceFormat.h"
 #include "pricing/Pricelist.h"
 #include "server/Dealer.h"
 
@@ -16,28 +13,6 @@ using namespace Pricing;
 namespace Persistence {
 
 namespace {
-
-// The user's thousands mark; a locale that does not group (C, POSIX) gives the comma that
-// culture-neutral number formatting uses.
-char GroupSeparator() {
-    const auto& punctuation =
-        std::use_facet<std::numpunct<char>>(StandardConfigurator::Measurer::GetLocale());
-    const std::string grouping = punctuation.grouping();
-    return !grouping.empty() && grouping.front() > 0 ? punctuation.thousands_sep() : ',';
-}
-
-std::string Grouped(int price) {
-    const std::string digits =
-        std::to_string(price < 0 ? -static_cast<long long>(price) : static_cast<long long>(price));
-    const char separator = GroupSeparator();
-    std::string grouped;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            grouped += separator;
-        grouped += digits[i];
-    }
-    return price < 0 ? "-" + grouped : grouped;
-}
 
 std::string Div(std::string_view attributes, std::string_view html) {
     std::string div = "<div ";
@@ -55,17 +30,7 @@ std::string EmailBuilder::EscapeHtml(std::string_view text) {
 }
 
 std::string EmailBuilder::FormatPrice(int price, std::string_view valuta) {
-    const std::string number = Grouped(price);
-    if (valuta.find('#') == std::string_view::npos)
-        return number + std::string(valuta);
-    std::string formatted;
-    for (const char c : valuta) {
-        if (c == '#')
-            formatted += number;
-        else
-            formatted += c;
-    }
-    return formatted;
+    return Pricing::PriceFormat::FormatPrice(price, valuta);
 }
 
 void EmailBuilder::BeginTable(std::string& builder, int spacing, int padding, int border) {

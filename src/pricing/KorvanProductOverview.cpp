@@ -23,6 +23,7 @@ const bool processStateRegistered = Engine::ProcessState::Register([] {
     KorvanProductOverview::SetDriverCountOffset(0);
     KorvanProductOverview::SetFaderCountOffset(0);
     KorvanProductOverview::SetDoorstopCountOffset(0);
+    KorvanProductOverview::nonSceneProductCounts().clear();
 });
 
 }  // namespace
@@ -157,6 +158,11 @@ int KorvanProductOverview::GetTotalPrice() {
     for (const Line& line : products)
         totalPrice += line->totalPrice();
     return totalPrice;
+}
+
+std::map<const KorvanProduct*, int>& KorvanProductOverview::nonSceneProductCounts() {
+    static std::map<const KorvanProduct*, int> counts;
+    return counts;
 }
 
 void KorvanProductOverview::SetDriverCountOffset(int value) {

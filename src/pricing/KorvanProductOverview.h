@@ -2,6 +2,7 @@
 // The furniture of the scene as order lines: one line per item number with bundles counted,
 // free item numbers taken off, packages formed, and the user's LED drivers and faders.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -77,6 +78,9 @@ public:
     [[nodiscard]] static const std::shared_ptr<HProduct>& faderProduct() { return faderLine; }
     // No overview creates a doorstop line yet.
     [[nodiscard]] static const std::shared_ptr<HProduct>& doorstopProduct() { return doorstopLine; }
+    // How many of each product not in the scene the user added; no line of an overview reads
+    // them yet.
+    [[nodiscard]] static std::map<const Furniture::KorvanProduct*, int>& nonSceneProductCounts();
 
 protected:
     void SetExtraData(HProduct& overviewProduct,

@@ -20,6 +20,8 @@
 #include "ui/MaterialButton.h"
 #include "ui/MaterialSelector.h"
 #include "ui/MyWall.h"
+#include "ui/PricelistItemTemplate.h"
+#include "ui/PricelistWindow.h"
 #include "ui/ProductInspector.h"
 #include "ui/UIDragScrollViewConstrained.h"
 #include "ui/UIProductInfo.h"
@@ -65,6 +67,8 @@ void RegisterUiLayerTypes() {
     types.Register<VorlinNav>();
     types.Register<EmailInterface>();
     types.Register<GallerySelector>();
+    types.Register<PricelistWindow>();
+    types.Register<PricelistItemTemplate>();
     RegisterControlTypes();
     RegisterMenuTypes();
     RegisterToolTypes();
@@ -106,6 +110,15 @@ void RegisterUiLayerTypes() {
                                        &ProductInspector::OpenMaterialSelector);
     methods.Register<AccessorySelector>("OnClickHingeLeft", &AccessorySelector::OnClickHingeLeft);
     methods.Register<AccessorySelector>("OnClickHingeRight", &AccessorySelector::OnClickHingeRight);
+    // The price list's extras and web-shop buttons.
+    methods.Register<PricelistWindow>("Setup", &PricelistWindow::Setup);
+    methods.Register<PricelistWindow>("AddDriver", &PricelistWindow::AddDriver);
+    methods.Register<PricelistWindow>("SubtractDriver", &PricelistWindow::SubtractDriver);
+    methods.Register<PricelistWindow>("AddFader", &PricelistWindow::AddFader);
+    methods.Register<PricelistWindow>("SubtractFader", &PricelistWindow::SubtractFader);
+    methods.Register<PricelistWindow>("AddDoorstop", &PricelistWindow::AddDoorstop);
+    methods.Register<PricelistWindow>("SubtractDoorstop", &PricelistWindow::SubtractDoorstop);
+    methods.Register<PricelistWindow>("OpenMagentoShop", &PricelistWindow::OpenMagentoShop);
 }
 
 }  // namespace Ui

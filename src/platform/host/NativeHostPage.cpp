@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/codec/AsciiText.h"
+#include "platform/host/LocalFormPage.h"
 #include "platform/host/PosixProcessLauncher.h"
 #include "platform/log/Log.h"
 
@@ -49,6 +50,9 @@ void NativeHostPage::OpenInNewTab(std::string_view link) {
 }
 
 bool NativeHostPage::IsOpenableLink(std::string_view link) {
+    if (LocalFormPage::IsWebAddress(link) || LocalFormPage::IsPageLink(link)) {
+        return true;
+    }
     for (const char c : link) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte <= 0x20 || byte == 0x7F) {
@@ -56,15 +60,8 @@ bool NativeHostPage::IsOpenableLink(std::string_view link) {
         }
     }
     const std::size_t colon = link.find(':');
-    if (colon == std::string_view::npos) {
-        return false;
-    }
-    const std::string_view scheme = link.substr(0, colon);
-    const std::string_view rest = link.substr(colon + 1);
-    if (EqualsIgnoringCase(scheme, "http") || EqualsIgnoringCase(scheme, "https")) {
-        return rest.size() > 2 && rest.substr(0, 2) == "//" && rest[2] != '/';
-    }
-    return EqualsIgnoringCase(scheme, "mailto") && !rest.empty();
+    return colon != std::string_view::npos && EqualsIgnoringCase(link.substr(0, colon), "mailto") &&
+           colon + 1 < link.size();
 }
 
 }  // namespace Engine

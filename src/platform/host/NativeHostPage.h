@@ -30,11 +30,13 @@ public:
     void EvaluateScript(std::string_view script) override;
     void CloseLoadScreen() override;
     // Starts the link opener with the link as its one argument and does not wait for it; any
-    // link but an http, https or mailto one is refused with a warning.
+    // link but an http, https or mailto one, or a form page this run wrote, is refused with a
+    // warning.
     void OpenInNewTab(std::string_view link) override;
 
     // An http or https link with a host, or a mailto link with an address, with no space or
-    // control character: what a browser or mail program may be handed.
+    // control character, or a link to a form page of LocalFormPage: what a browser or mail
+    // program may be handed.
     [[nodiscard]] static bool IsOpenableLink(std::string_view link);
 
 private:
