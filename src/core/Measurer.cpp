@@ -156,8 +156,4 @@ void Measurer::SetLocale(const std::locale& locale) {
     DeviceLocale::Set(locale);
 }
 
-const std::locale& Measurer::GetLocale() {
-    return CurrentLocale();
-}
-
 }  // namespace StandardConfigurator

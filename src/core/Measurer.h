@@ -55,8 +55,6 @@ public:
     // The locale labels are written in; the user's own unless set (tests and scripted runs fix
     // it).
     static void SetLocale(const std::locale& locale);
-    // That locale; other numbers shown to the customer (prices) follow it too.
-    [[nodiscard]] static const std::locale& GetLocale();
 
 protected:
     void OnCreate() override;

@@ -27,9 +27,9 @@ public:
                                                   Furniture::KorvanProduct* fader,
                                                   Furniture::KorvanProduct* doorstop);
 
-    // The price in whole units with thousands grouped by the user's locale (the labels' one,
-    // StandardConfigurator::Measurer::GetLocale; a locale that does not group gives "12,345")
-    // put at every "#" of `valuta`, or followed by `valuta` when it has none.
+    // The price list's one format (Pricing::PriceFormat): the price in whole units with
+    // thousands grouped by the device's number format, put at every "#" of `valuta`, or
+    // followed by `valuta` when it has none.
     [[nodiscard]] static std::string FormatPrice(int price, std::string_view valuta);
 
     // Text as HTML, also inside a double-quoted attribute: & < > " and ' escaped.

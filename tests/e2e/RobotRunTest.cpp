@@ -703,49 +703,34 @@ TEST_F(RobotRunTest, TheRoomIsMailedThroughNginxAndReopensOnAnotherInstance) {
         ASSERT_EQ(reopened.exitCode, 0) << reopened.out << reopened.err;
         EXPECT_EQ(OrderRows(reopened.out), printed) << reopened.out;
     }
-    // The share of the pixels in the rectangle from (x0, y0) to (x1, y1), top down, that pass
-    // `matches`.
-    double ShareIn(const Engine::Image& picture, int x0, int y0, int x1, int y1,
-                   const std::function<bool(int, int, int)>& matches) {
-        long count = 0;
-        long all = 0;
-        for (int y = y0; y < y1 && y < picture.Height(); ++y) {
-            for (int x = x0; x < x1 && x < picture.Width(); ++x) {
-                const auto pixel = picture.Pixel(x, y);
-                count += matches(pixel[0], pixel[1], pixel[2]) ? 1 : 0;
-                ++all;
-            }
-        }
-        return all > 0 ? static_cast<double>(count) / static_cast<double>(all) : 0;
-    }
+}
 
-    // The price list's own script: the demo's room with an LED strip, the price list opened from
-    // the navigation bar, one driver and one fader added with its plus buttons, then the order.
-    TEST_F(StartUpTest, ThePriceListsPlusButtonsPutADriverAndAFaderIntoTheOrder) {
-        const fs::path script =
-            fs::path(KORVAN_SOURCE_DIR) / "scripts" / "robot" / "pricelist.json";
-        const AppRun run = RunWithServer(script.string());
-        ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-        ExpectOrderLines(run.out, "denmark.json", "da",
-                         {{"1280-10", 1},
-                          {"1240-10", 1},
-                          {"1245-10", 1},
-                          {"1293-00", 1},
-                          {"1295-00", 1},
-                          {"1296-00", 1}});
-        EXPECT_EQ(Count(run.err, "price under UpdateDriverInfo is set to: 395"), 1) << run.err;
-        EXPECT_EQ(Count(run.err, "price under UpdateFaderInfo is set to: 295"), 1) << run.err;
+// The price list's own script: the demo's room with an LED strip, the price list opened from
+// the navigation bar, one driver and one fader added with its plus buttons, then the order.
+TEST_F(StartUpTest, ThePriceListsPlusButtonsPutADriverAndAFaderIntoTheOrder) {
+    const fs::path script = fs::path(KORVAN_SOURCE_DIR) / "scripts" / "robot" / "pricelist.json";
+    const AppRun run = RunWithServer(script.string());
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    ExpectOrderLines(run.out, "denmark.json", "da",
+                     {{"1280-10", 1},
+                      {"1240-10", 1},
+                      {"1245-10", 1},
+                      {"1293-00", 1},
+                      {"1295-00", 1},
+                      {"1296-00", 1}});
+    EXPECT_EQ(Count(run.err, "price under UpdateDriverInfo is set to: 395"), 1) << run.err;
+    EXPECT_EQ(Count(run.err, "price under UpdateFaderInfo is set to: 295"), 1) << run.err;
 
-        const Engine::Image window = Decode(folder / "out" / "pricelist.png");
-        ASSERT_EQ(window.Width(), 1280);
-        ASSERT_EQ(window.Height(), 720);
-        const auto white = [](int r, int g, int b) { return r > 250 && g > 250 && b > 250; };
-        const auto linen = [](int r, int g, int b) {
-            return std::abs(r - 244) < 6 && std::abs(g - 241) < 6 && std::abs(b - 236) < 6;
-        };
-        EXPECT_GT(ShareIn(window, 500, 110, 820, 165, white), 0.9) << "the card's head";
-        EXPECT_GT(ShareIn(window, 480, 330, 760, 420, linen), 0.6) << "the driver's row";
-        EXPECT_GT(ShareIn(window, 450, 625, 830, 670, IsAccent), 0.6) << "the send button";
-    }
+    const Engine::Image window = Decode(folder / "out" / "pricelist.png");
+    ASSERT_EQ(window.Width(), 1280);
+    ASSERT_EQ(window.Height(), 720);
+    const auto white = [](int r, int g, int b) { return r > 250 && g > 250 && b > 250; };
+    const auto linen = [](int r, int g, int b) {
+        return std::abs(r - 244) < 6 && std::abs(g - 241) < 6 && std::abs(b - 236) < 6;
+    };
+    EXPECT_GT(ShareIn(window, 500, 110, 820, 165, white), 0.9) << "the card's head";
+    EXPECT_GT(ShareIn(window, 480, 330, 760, 420, linen), 0.6) << "the driver's row";
+    EXPECT_GT(ShareIn(window, 450, 625, 830, 670, IsAccent), 0.6) << "the send button";
+}
 
 }  // namespace
