@@ -135,6 +135,8 @@ void AccessorySelector::CreateListing(const std::vector<std::size_t>& groups,
     object.transform.localScale = glm::vec3(1);
     object.SetActive(true);
     auto* list = object.GetComponent<ExpandableList>();
+    if (list != nullptr)
+        list->TakeDefaults();
     if (Engine::Label* heading = object.GetComponent<Engine::Label>())
         heading->SetText(UpperCase(Dvar::DVar::GetString(title, kUncategorisedFallback)));
     if (list != nullptr && list->grid && list->grid->GetObject().GetChildCount() > 0) {

@@ -5,6 +5,7 @@
 #include "platform/PlatformTypes.h"
 #include "platform/reflect/MethodRegistry.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "ui/AccessoryMenu.h"
 #include "ui/AccessorySelector.h"
 #include "ui/Countries.h"
 #include "ui/CountrySelector.h"
@@ -50,6 +51,7 @@ void RegisterUiLayerTypes() {
     types.Register<UIProductInfo>();
     types.Register<MaterialSelector>();
     types.Register<AccessorySelector>();
+    types.Register<AccessoryMenu>();
     types.Register<ProductFollower>();
     types.Register<HingeSelector>();
     types.Register<UIVisualToggle>();
