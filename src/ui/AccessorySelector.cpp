@@ -89,6 +89,9 @@ void AccessorySelector::Setup(KorvanProduct& target, float offset) {
     Clear();
     product = &target;
     appliedAccessories.clear();
+    // The hinge-side row belongs to products with hinges only.
+    for (std::size_t i = 0; i < GetObject().GetChildCount(); ++i)
+        GetObject().GetChild(i).SetActive(target.hingeButtons);
     std::vector<DealerData::Category> categories;
     if (const DealerData::Series* series = DealerData::Series::GetCurrent())
         categories = MoveItemToFront<DealerData::Category>(
