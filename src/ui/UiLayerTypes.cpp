@@ -19,6 +19,7 @@
 #include "ui/MaterialButton.h"
 #include "ui/MaterialSelector.h"
 #include "ui/MyWall.h"
+#include "ui/PortraitAnchors.h"
 #include "ui/ProductInspector.h"
 #include "ui/UIDragScrollViewConstrained.h"
 #include "ui/UIProductInfo.h"
@@ -52,6 +53,7 @@ void RegisterUiLayerTypes() {
     types.Register<MaterialSelector>();
     types.Register<AccessorySelector>();
     types.Register<AccessoryMenu>();
+    types.Register<PortraitAnchors>();
     types.Register<ProductFollower>();
     types.Register<HingeSelector>();
     types.Register<UIVisualToggle>();
