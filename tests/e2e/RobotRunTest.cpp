@@ -349,6 +349,22 @@ TEST_F(RobotOrderTest, TheInspectorConfiguresACabinetAndUndoTakesEveryStepBack) 
     EXPECT_LT(ShareIn(undone, cabinet, IsBlack), 0.05) << "white again after the undo";
 }
 
+TEST_F(RobotOrderTest, OnAPhoneTheInspectorIsASheetBelowTheProduct) {
+    // A cabinet placed on an upright 390 x 844 screen, then clicked.
+    const AppRun run = RunWithServer(Data("inspector_phone.json"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Engine::Image room = Decode(folder / "out" / "phone-room.png");
+    const Engine::Image inspected = Decode(folder / "out" / "phone-inspector.png");
+    // Right of the product menu, which is white too.
+    const Area sheet{160, 560, 370, 820};
+    const Area product{215, 365, 355, 485};
+    EXPECT_LT(ShareIn(room, sheet, IsCardWhite), 0.2) << "the floor before the click";
+    EXPECT_GT(ShareIn(inspected, sheet, IsCardWhite), 0.5) << "the sheet along the bottom";
+    EXPECT_LT(ShareIn(inspected, product, IsCardWhite), 0.1) << "the cabinet is not covered";
+    EXPECT_NEAR(ShareIn(inspected, product, IsBlack), ShareIn(room, product, IsBlack), 0.02)
+        << "its legs are still in view";
+}
+
 TEST_F(RobotRunTest, AnOrderWithoutAReachableServerFailsNamingTheAddress) {
     const AppRun run =
         RunApp(Data("order.json"), SettingsFor("http://127.0.0.1:9/", "korvan-test-secret-1"));
