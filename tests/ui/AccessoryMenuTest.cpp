@@ -200,6 +200,22 @@ TEST_F(AccessoryMenuTest, TheFinishesStayBelowTheListsAsOneOpens) {
     EXPECT_NEAR(inspector.finishList->transform.localPosition.y, closed, 0.01);
 }
 
+TEST_F(AccessoryMenuTest, SwitchingProductsLeavesNoListBehind) {
+    Choose(kNordvik);
+    KorvanProduct& first = Cabinet();
+    KorvanProduct& second = Cabinet();
+    Inspect(first);
+    const Engine::SceneObject& lists = *Menu().listTemplate->GetObject().GetParent();
+    const std::size_t objects = lists.GetChildCount();
+    const std::size_t shown = ExpandableList::all.size();
+    for (KorvanProduct* product : {&second, &first, &second}) {
+        Inspect(*product);
+        EXPECT_EQ(Inspector().activeProduct.Get(), product);
+        EXPECT_EQ(lists.GetChildCount(), objects) << "the last product's lists are gone";
+        EXPECT_EQ(ExpandableList::all.size(), shown);
+    }
+}
+
 TEST_F(AccessoryMenuTest, WithoutASeriesTheMenuWarnsAndStaysEmpty) {
     KorvanProduct& cabinet = Cabinet();
     Testing::LogCapture log;
