@@ -35,7 +35,7 @@ using StandardConfigurator::ResourceLookup;
 
 namespace {
 
-using Categories = std::vector<std::pair<std::string, std::vector<std::string>>>;
+using Categories = Testing::StartScreens::SeriesCategories;
 
 // The Nordvik categories of the seed data, in its order.
 const Categories kNordvik = {
@@ -59,28 +59,6 @@ protected:
     }
     void TearDown() override { StandardConfigurator::RuntimeUndo::ClearHistory(true, true); }
 
-    // Offers one series with these categories and chooses it.
-    void Choose(const Categories& categories) {
-        DealerData::Series series;
-        series.serieID = 12;
-        series.key = "SERIENAVN_NORDVIK";
-        for (const auto& [key, products] : categories) {
-            DealerData::Category category;
-            category.key = key;
-            for (const std::string& product : products) {
-                DealerData::Product entry;
-                entry.key = product;
-                category.products.push_back(entry);
-            }
-            series.categories.push_back(category);
-        }
-        Get<Dealer>("server/dealer").data->series = {series};
-        SeriesMenu& seriesMenu = At<SeriesMenu>("series_menu");
-        seriesMenu.Open();
-        Settle(1);
-        seriesMenu.OnSelectSeries(0);
-        Settle();
-    }
     // A cabinet 80 on its legs, standing in the room.
     KorvanProduct& Cabinet() {
         KorvanProduct* source = ResourceLookup::GetReference<KorvanProduct>("nordvik_cabinet_80");
@@ -124,7 +102,7 @@ protected:
 };
 
 TEST_F(AccessoryMenuTest, TheAccessoriesThatFitAreListedAboveTheGroupsEachEntrySpawningItsProduct) {
-    Choose(kNordvik);
+    ChooseSeries(kNordvik);
     Inspect(Cabinet());
     const auto& lists = Menu().GetLists();
     ASSERT_EQ(lists.size(), 2u) << "shelves and lighting; the plinths are the groups' to switch";
@@ -150,7 +128,7 @@ TEST_F(AccessoryMenuTest, TheAppliedGroupIsMarkedAndSwitchingToTheOtherIsOneUndo
     // Plinths come last in the data, yet their list is the selector's first.
     Categories plinthsLast(kNordvik.begin() + 1, kNordvik.end());
     plinthsLast.push_back(kNordvik.front());
-    Choose(plinthsLast);
+    ChooseSeries(plinthsLast);
     KorvanProduct& cabinet = Cabinet();
     Inspect(cabinet);
     ASSERT_FALSE(Selector().lists.empty());
@@ -180,7 +158,7 @@ TEST_F(AccessoryMenuTest, TheAppliedGroupIsMarkedAndSwitchingToTheOtherIsOneUndo
 }
 
 TEST_F(AccessoryMenuTest, TheFinishesStayBelowTheListsAsOneOpens) {
-    Choose(kNordvik);
+    ChooseSeries(kNordvik);
     Inspect(Cabinet());
     ProductInspector& inspector = Inspector();
     ASSERT_TRUE(inspector.finishList);
@@ -201,7 +179,7 @@ TEST_F(AccessoryMenuTest, TheFinishesStayBelowTheListsAsOneOpens) {
 }
 
 TEST_F(AccessoryMenuTest, SwitchingProductsLeavesNoListBehind) {
-    Choose(kNordvik);
+    ChooseSeries(kNordvik);
     KorvanProduct& first = Cabinet();
     KorvanProduct& second = Cabinet();
     Inspect(first);
