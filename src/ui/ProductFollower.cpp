@@ -46,7 +46,8 @@ std::optional<Engine::Bounds> ProductFollower::Follow(Furniture::KorvanProduct& 
 void ProductFollower::SetUsable(Engine::Button& button, bool usable) {
     button.SetIsEnabled(usable);
     const float alpha = usable ? 1.0f : kUnusableAlpha;
-    for (Engine::Widget* widget : button.GetObject().GetComponentsInChildren<Engine::Widget>(true))
+    // The widgets below take the alpha of the ones above them.
+    for (Engine::Widget* widget : button.GetObject().GetComponents<Engine::Widget>())
         widget->color.a = alpha;
 }
 

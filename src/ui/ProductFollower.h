@@ -28,8 +28,8 @@ public:
     void Hide();
     // The point of the room the buttons stand at: the product's position + posOffset.
     [[nodiscard]] glm::vec3 GetAnchor() const;
-    // Enables or disables a floating button and fades an unusable one, so the side or step it
-    // offers reads at a glance (a button's tint keeps the widgets' alpha).
+    // Enables or disables a floating button and fades an unusable one with everything on it, so
+    // the side or step it offers reads at a glance (a button's tint keeps the widgets' alpha).
     static void SetUsable(Engine::Button& button, bool usable);
 
 protected:
