@@ -89,6 +89,9 @@ void AccessorySelector::Setup(KorvanProduct& target, float offset) {
     Clear();
     product = &target;
     appliedAccessories.clear();
+    // The hinge-side row belongs to products with hinges only.
+    for (std::size_t i = 0; i < GetObject().GetChildCount(); ++i)
+        GetObject().GetChild(i).SetActive(target.hingeButtons);
     std::vector<DealerData::Category> categories;
     if (const DealerData::Series* series = DealerData::Series::GetCurrent())
         categories = MoveItemToFront<DealerData::Category>(
@@ -135,6 +138,8 @@ void AccessorySelector::CreateListing(const std::vector<std::size_t>& groups,
     object.transform.localScale = glm::vec3(1);
     object.SetActive(true);
     auto* list = object.GetComponent<ExpandableList>();
+    if (list != nullptr)
+        list->TakeDefaults();
     if (Engine::Label* heading = object.GetComponent<Engine::Label>())
         heading->SetText(UpperCase(Dvar::DVar::GetString(title, kUncategorisedFallback)));
     if (list != nullptr && list->grid && list->grid->GetObject().GetChildCount() > 0) {

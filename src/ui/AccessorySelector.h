@@ -2,7 +2,8 @@
 // The inspector's accessory groups (plinths, legs and the like) of the inspected product, one
 // collapsible list per category of the series with plinths first: each entry puts its group on
 // or takes it off, or opens the inspector on the part when it has finishes of its own. Two
-// hinge-side buttons mirror the product; the applied groups and the current side are underlined.
+// hinge-side buttons, shown for products with hinges, mirror the product; the applied groups and
+// the current side are marked.
 
 #include <cstddef>
 #include <functional>

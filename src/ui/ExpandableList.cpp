@@ -87,13 +87,17 @@ void ExpandableList::VisitFields(Engine::FieldVisitor& visitor) {
     visitor("warningMessage", warningMessage);
 }
 
-void ExpandableList::OnCreate() {
+void ExpandableList::TakeDefaults() {
     if (!parent)
         parent = GetComponentInParent<Engine::Grid>(true);
     if (!grid)
         grid = GetComponentInChildren<Engine::Grid>(true);
     Engine::SceneObject* above = GetObject().GetParent();
     scrollView = above ? above->GetComponentInParent<Engine::ScrollView>(true) : nullptr;
+}
+
+void ExpandableList::OnCreate() {
+    TakeDefaults();
     all.push_back(this);
     if (grid)
         grid->Reposition();

@@ -46,6 +46,10 @@ public:
     // enabled, parent, open, startPos, grid, extraHeight, warningMessage.
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
+    // Fills parent, grid and scrollView where unset. The created hook does it; a list copied
+    // under a hidden window is filled before that hook has run.
+    void TakeDefaults();
+
     void Toggle();
     void SetOpen(bool value);
     // Closes the group's open list (this one too) without moving anything, then opens this one.

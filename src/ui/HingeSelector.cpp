@@ -97,9 +97,9 @@ void HingeSelector::OnLateFrame() {
     }
     const bool allowed = IsFlipAllowed();
     if (leftButton)
-        leftButton->SetIsEnabled(left && allowed);
+        SetUsable(*leftButton, left && allowed);
     if (rightButton)
-        rightButton->SetIsEnabled(right && allowed);
+        SetUsable(*rightButton, right && allowed);
 }
 
 void HingeSelector::OnClickLeft() {

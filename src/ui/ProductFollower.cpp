@@ -4,6 +4,8 @@
 #include "platform/log/Log.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Widget.h"
 #include "ui/ViewAnchor.h"
 
 namespace Ui {
@@ -12,6 +14,8 @@ namespace {
 
 // How far inside the box's -z face the anchor sits.
 constexpr float kFrontMargin = 0.05f;
+// The alpha of an unusable floating button's widgets.
+constexpr float kUnusableAlpha = 0.3f;
 
 }  // namespace
 
@@ -37,6 +41,14 @@ std::optional<Engine::Bounds> ProductFollower::Follow(Furniture::KorvanProduct& 
     posOffset = anchor - target.GetTransform().GetPosition();
     ViewAnchor::Place(GetObject(), anchor);
     return box;
+}
+
+void ProductFollower::SetUsable(Engine::Button& button, bool usable) {
+    button.SetIsEnabled(usable);
+    const float alpha = usable ? 1.0f : kUnusableAlpha;
+    // The widgets below take the alpha of the ones above them.
+    for (Engine::Widget* widget : button.GetObject().GetComponents<Engine::Widget>())
+        widget->color.a = alpha;
 }
 
 glm::vec3 ProductFollower::GetAnchor() const {

@@ -9,6 +9,7 @@
 #include "platform/math/Bounds.h"
 #include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
+#include "platform/ui/Fwd.h"
 
 namespace Furniture {
 class KorvanProduct;
@@ -27,6 +28,9 @@ public:
     void Hide();
     // The point of the room the buttons stand at: the product's position + posOffset.
     [[nodiscard]] glm::vec3 GetAnchor() const;
+    // Enables or disables a floating button and fades an unusable one with everything on it, so
+    // the side or step it offers reads at a glance (a button's tint keeps the widgets' alpha).
+    static void SetUsable(Engine::Button& button, bool usable);
 
 protected:
     // Takes `target`, shows the object and anchors it at the top of the product's front, centred

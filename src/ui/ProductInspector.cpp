@@ -20,6 +20,7 @@
 #include "platform/ui/UiEventSystem.h"
 #include "server/Extensions.h"
 #include "shell/Game.h"
+#include "ui/AccessoryMenu.h"
 #include "ui/AccessorySelector.h"
 #include "ui/ExpandableList.h"
 #include "ui/HingeSelector.h"
@@ -79,6 +80,8 @@ void ProductInspector::VisitFields(Engine::FieldVisitor& visitor) {
     visitor("materialSelector", materialSelector);
     visitor("materialHeaders", materialHeaders);
     visitor("accessorySelector", accessorySelector);
+    visitor("accessoryMenu", accessoryMenu);
+    visitor("finishList", finishList);
     visitor("scrollview", scrollview);
     visitor("expandableListMaster", expandableListMaster);
 }
@@ -164,8 +167,15 @@ void ProductInspector::Open() {
     if (productInfo)
         productInfo->Setup(*product);
     BuildMaterials(*product);
+    float accessoryLists = 0;
+    if (accessoryMenu) {
+        accessoryMenu->Setup(*product, kAccessoryMenuOffset);
+        accessoryLists = static_cast<float>(accessoryMenu->GetButtonCount());
+    }
     if (accessorySelector)
-        accessorySelector->Setup(*product, 0);
+        accessorySelector->Setup(
+            *product, AccessoryMenu::kListHeight * accessoryLists + kAccessoryMenuOffset);
+    PlaceFinishList();
     if (HingeSelector* hinges = HingeSelector::instance.Get()) {
         if (product->hingeButtons)
             hinges->Show(*product);
@@ -245,11 +255,45 @@ void ProductInspector::ResetScrollview() {
             *world, ResetScrollviewTask(Engine::Ref<ProductInspector>(this)));
 }
 
+float ProductInspector::AccessoriesBottom() const {
+    std::vector<ExpandableList*> shown;
+    if (accessoryMenu) {
+        for (const Engine::Ref<ExpandableList>& list : accessoryMenu->GetLists())
+            shown.push_back(list.Get());
+    }
+    if (accessorySelector) {
+        for (const Engine::Ref<ExpandableList>& list : accessorySelector->lists)
+            shown.push_back(list.Get());
+    }
+    // With no list, the finishes start where the first list would.
+    float bottom = -kAccessoryMenuOffset + AccessoryMenu::kListHeight;
+    for (ExpandableList* list : shown) {
+        if (list == nullptr || !list->GetObject().IsActiveSelf())
+            continue;
+        const float end = list->GetTransform().localPosition.y - AccessoryMenu::kListHeight -
+                          (list->open ? list->GetPushDistance() : 0);
+        bottom = std::min(bottom, end);
+    }
+    return bottom;
+}
+
+void ProductInspector::PlaceFinishList() {
+    if (!finishList || !accessoryMenu)
+        return;
+    // The lists' own parent may sit elsewhere in the content than the finishes.
+    const Engine::SceneObject* lists = accessoryMenu->listTemplate
+                                           ? accessoryMenu->listTemplate->GetObject().GetParent()
+                                           : nullptr;
+    const float listsY = lists ? lists->transform.localPosition.y : 0;
+    finishList->transform.localPosition.y = listsY + AccessoriesBottom() - kAccessoryGap;
+}
+
 void ProductInspector::OnFrame() {
     if (currentProduct && !currentProduct->GetObject().IsActiveInHierarchy()) {
         Close();
         return;
     }
+    PlaceFinishList();
     if (IsOpen())
         HandleKeys();
 }

@@ -18,6 +18,7 @@ class KorvanProduct;
 
 namespace Ui {
 
+class AccessoryMenu;
 class AccessorySelector;
 class UIProductInfo;
 
@@ -26,6 +27,10 @@ class ProductInspector : public WindowBase, public Furniture::ProductSelection {
 public:
     // Space under a finish group's title.
     static constexpr float kHeaderHeight = 50;
+    // Where the first snap-on accessory list sits below the top of its parent.
+    static constexpr float kAccessoryMenuOffset = 80;
+    // Space between the last accessory list and the finish blocks.
+    static constexpr float kAccessoryGap = 30;
 
     // The inspector created last that still exists, or none.
     static Engine::Ref<ProductInspector> instance;
@@ -35,6 +40,10 @@ public:
     Shell::Template<MaterialSelector> materialSelector;
     Shell::Template<Engine::Label> materialHeaders;
     Engine::Ref<AccessorySelector> accessorySelector;
+    Engine::Ref<AccessoryMenu> accessoryMenu;
+    // Holds the finish blocks; kept just below the accessory lists while they open and close.
+    // May be none.
+    Engine::Ref<Engine::SceneObject> finishList;
     Engine::Ref<Engine::ScrollView> scrollview;
     // The grid whose collapsible lists slide into place after a rebuild; may be none.
     Engine::Ref<Engine::Grid> expandableListMaster;
@@ -45,7 +54,7 @@ public:
     Engine::Ref<Furniture::KorvanProduct> activeProduct;
 
     // enabled, tweener, onOpen, productInfo, materialSelector, materialHeaders,
-    // accessorySelector, scrollview, expandableListMaster.
+    // accessorySelector, accessoryMenu, finishList, scrollview, expandableListMaster.
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
     void Open(Furniture::KorvanProduct& product);
@@ -77,6 +86,9 @@ protected:
 
 private:
     void BuildMaterials(Furniture::KorvanProduct& product);
+    // Where the accessory lists end, in the finish list's parent's space.
+    [[nodiscard]] float AccessoriesBottom() const;
+    void PlaceFinishList();
     void HandleKeys();
     // The usable buttons of the window, in layout order.
     [[nodiscard]] std::vector<Engine::Button*> FocusableButtons() const;

@@ -154,6 +154,7 @@ ExpandableList* ProductMenu::CreateList(const std::string& title,
     if (list == nullptr) {
         return nullptr;
     }
+    list->TakeDefaults();
     if (Engine::Label* label = TitleOf(copy)) {
         label->SetText(UpperCase(title));
     }

@@ -64,9 +64,9 @@ void UIVisualToggle::UpdateButtons() {
     const VisualToggle& toggles = product->visualToggles;
     const int last = static_cast<int>(toggles.groups.size()) - 1;
     if (buttonPlus)
-        buttonPlus->SetIsEnabled(toggles.index < last);
+        SetUsable(*buttonPlus, toggles.index < last);
     if (buttonMinus)
-        buttonMinus->SetIsEnabled(toggles.index > 0);
+        SetUsable(*buttonMinus, toggles.index > 0);
 }
 
 void UIVisualToggle::OnClickPlus() {

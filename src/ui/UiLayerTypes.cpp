@@ -5,6 +5,7 @@
 #include "platform/PlatformTypes.h"
 #include "platform/reflect/MethodRegistry.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "ui/AccessoryMenu.h"
 #include "ui/AccessorySelector.h"
 #include "ui/Countries.h"
 #include "ui/CountrySelector.h"
@@ -20,6 +21,7 @@
 #include "ui/MaterialButton.h"
 #include "ui/MaterialSelector.h"
 #include "ui/MyWall.h"
+#include "ui/PortraitAnchors.h"
 #include "ui/PricelistItemTemplate.h"
 #include "ui/PricelistWindow.h"
 #include "ui/ProductInspector.h"
@@ -54,6 +56,8 @@ void RegisterUiLayerTypes() {
     types.Register<UIProductInfo>();
     types.Register<MaterialSelector>();
     types.Register<AccessorySelector>();
+    types.Register<AccessoryMenu>();
+    types.Register<PortraitAnchors>();
     types.Register<ProductFollower>();
     types.Register<HingeSelector>();
     types.Register<UIVisualToggle>();

@@ -138,6 +138,16 @@ double ShareIn(const Engine::Image& picture, int x0, int y0, int x1, int y1,
     return all == 0 ? 0 : static_cast<double>(count) / static_cast<double>(all);
 }
 
+// A rectangle of a picture from its top-left corner, right and bottom excluded.
+struct Area {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+double ShareIn(const Engine::Image& picture, const Area& area,
+               const std::function<bool(int, int, int)>& matches) {
+    return ShareIn(picture, area.left, area.top, area.right, area.bottom, matches);
+}
+
 // The share of the picture's pixels that pass `matches`.
 double Share(const Engine::Image& picture, const std::function<bool(int, int, int)>& matches) {
     return ShareIn(picture, 0, 0, picture.Width(), picture.Height(), matches);
@@ -306,15 +316,59 @@ std::vector<std::vector<std::pair<std::string, std::string>>> PrintedOrders(
     return orders;
 }
 
-TEST_F(RobotOrderTest, TheInspectorChangesAFinishAndTheHingeSideAndUndoGoesBack) {
-    // Two white cabinets; the first is clicked, its carcass made black, its hinges turned to
-    // the right, and both steps undone.
-    const AppRun run = RunWithServer(Data("inspector.json"));
+bool IsCardWhite(int r, int g, int b) {
+    return r > 250 && g > 250 && b > 250;
+}
+
+TEST_F(RobotOrderTest, TheInspectorConfiguresACabinetAndUndoTakesEveryStepBack) {
+    // A white cabinet on legs is clicked and made black, put on a plinth, given two shelves
+    // from the accessory lists and turned to the right; a side table is placed and stepped to
+    // its lower shelf, the cabinet copied to its right, and every step undone.
+    const fs::path script = fs::path(KORVAN_SOURCE_DIR) / "scripts" / "robot" / "inspector.json";
+    const AppRun run = RunWithServer(script.string());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     using Lines = std::vector<std::pair<std::string, std::string>>;
-    const Lines first = {{"1280-10", "2"}};
-    const Lines black = {{"1280-72", "1"}, {"1280-10", "1"}};
-    EXPECT_EQ(PrintedOrders(run.out), (std::vector<Lines>{first, black, black, first})) << run.out;
+    const Lines first = {{"1280-10", "1"}};
+    const Lines black = {{"1280-72", "1"}};
+    const Lines plinth = {{"1280-72", "1"}, {"1290-72", "1"}};
+    const Lines shelf = {{"1280-72", "1"}, {"1290-72", "1"}, {"1281-10", "1"}};
+    // Two shelves are priced as the pair.
+    const Lines shelves = {{"1280-72", "1"}, {"1290-72", "1"}, {"1282-10", "1"}};
+    const Lines table = {{"1280-72", "1"}, {"1290-72", "1"}, {"1282-10", "1"}, {"1362-17", "1"}};
+    const Lines copied = {{"1280-72", "2"}, {"1290-72", "2"}, {"1282-10", "2"}, {"1362-17", "1"}};
+    EXPECT_EQ(PrintedOrders(run.out),
+              (std::vector<Lines>{first, black, plinth, shelf, shelves, table, copied, first}))
+        << run.out;
+
+    const fs::path out = folder / "out";
+    // The card on the right of the room, and the cabinet in front of the wall.
+    const Area card{900, 230, 1200, 600};
+    const Area cabinet{500, 315, 630, 445};
+    const Engine::Image placed = Decode(out / "inspector-cabinet.png");
+    const Engine::Image inspected = Decode(out / "inspector-inspector.png");
+    const Engine::Image finished = Decode(out / "inspector-finish.png");
+    const Engine::Image undone = Decode(out / "inspector-undone.png");
+    EXPECT_LT(ShareIn(placed, card, IsCardWhite), 0.2) << "no inspector before the click";
+    EXPECT_GT(ShareIn(inspected, card, IsCardWhite), 0.5) << "the inspector's card";
+    EXPECT_LT(ShareIn(placed, cabinet, IsBlack), 0.05) << "a white cabinet";
+    EXPECT_GT(ShareIn(finished, cabinet, IsBlack), 0.1) << "its carcass black";
+    EXPECT_LT(ShareIn(undone, cabinet, IsBlack), 0.05) << "white again after the undo";
+}
+
+TEST_F(RobotOrderTest, OnAPhoneTheInspectorIsASheetBelowTheProduct) {
+    // A cabinet placed on an upright 390 x 844 screen, then clicked.
+    const AppRun run = RunWithServer(Data("inspector_phone.json"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Engine::Image room = Decode(folder / "out" / "phone-room.png");
+    const Engine::Image inspected = Decode(folder / "out" / "phone-inspector.png");
+    // Right of the product menu, which is white too.
+    const Area sheet{160, 560, 370, 820};
+    const Area product{215, 365, 355, 485};
+    EXPECT_LT(ShareIn(room, sheet, IsCardWhite), 0.2) << "the floor before the click";
+    EXPECT_GT(ShareIn(inspected, sheet, IsCardWhite), 0.5) << "the sheet along the bottom";
+    EXPECT_LT(ShareIn(inspected, product, IsCardWhite), 0.1) << "the cabinet is not covered";
+    EXPECT_NEAR(ShareIn(inspected, product, IsBlack), ShareIn(room, product, IsBlack), 0.02)
+        << "its legs are still in view";
 }
 
 TEST_F(RobotRunTest, AnOrderWithoutAReachableServerFailsNamingTheAddress) {

@@ -339,12 +339,15 @@ TEST_F(ProductInspectorTest, NoFlipWhereTheMirroredHingeWouldClash) {
     Engine::SceneObject& other = world.CreateObject("other hinge");
     other.transform.SetPosition({0.2f, 0.3f, 0.2f});
     other.AddComponent<HingeBlocker>();
+    auto& disc = hingeSelector->rightButton->GetObject().AddComponent<Engine::Sprite>();
     Frame();
     EXPECT_FALSE(hingeSelector->leftButton->isEnabled);
     EXPECT_FALSE(hingeSelector->rightButton->isEnabled);
+    EXPECT_LT(disc.color.a, 0.5f) << "an unusable button is faded";
     other.transform.SetPosition({0.3f, 0.3f, 0.2f});
     Frame();
     EXPECT_TRUE(hingeSelector->rightButton->isEnabled);
+    EXPECT_FLOAT_EQ(disc.color.a, 1);
 }
 
 TEST_F(ProductInspectorTest, VariantButtonsStepThroughTheVariants) {

@@ -53,28 +53,6 @@ protected:
         }
         return *product;
     }
-    // Offers one series with these categories (key, product keys) and chooses it.
-    void Choose(const std::vector<std::pair<std::string, std::vector<std::string>>>& categories) {
-        DealerData::Series series;
-        series.serieID = 12;
-        series.key = "SERIENAVN_NORDVIK";
-        for (const auto& [key, products] : categories) {
-            DealerData::Category category;
-            category.key = key;
-            for (const std::string& product : products) {
-                DealerData::Product entry;
-                entry.key = product;
-                category.products.push_back(entry);
-            }
-            series.categories.push_back(category);
-        }
-        Get<Dealer>("server/dealer").data->series = {series};
-        SeriesMenu& seriesMenu = At<SeriesMenu>("series_menu");
-        seriesMenu.Open();
-        Settle(1);
-        seriesMenu.OnSelectSeries(0);
-        Settle();
-    }
     [[nodiscard]] std::vector<std::string> Titles() {
         std::vector<std::string> titles;
         for (const Engine::Ref<ExpandableList>& list : Menu().GetLists()) {
@@ -100,9 +78,9 @@ protected:
 };
 
 TEST_F(ProductMenuTest, OneListPerCategoryWithItsProductsByNameEachWithPictureNameAndSpawner) {
-    Choose({{"CAT_PLINTHS", {"nordvik_plinth_80", "nordvik_legs_80"}},
-            {"CAT_CABINETS", {"nordvik_cabinet_40", "nordvik_box_40", "no_such_product"}},
-            {"CAT_SETS", {"nordvik_cabinet_80_set"}}});
+    ChooseSeries({{"CAT_PLINTHS", {"nordvik_plinth_80", "nordvik_legs_80"}},
+                  {"CAT_CABINETS", {"nordvik_cabinet_40", "nordvik_box_40", "no_such_product"}},
+                  {"CAT_SETS", {"nordvik_cabinet_80_set"}}});
     // The plinths snap onto cabinets, so their category is left to the inspector; the unknown
     // key is skipped.
     EXPECT_EQ(Titles(), (std::vector<std::string>{"SKABE", "SÆT"}));
@@ -137,26 +115,29 @@ TEST_F(ProductMenuTest, MenuSideOverrideDecidesOverTheDragBehaviour) {
         KorvanProduct& product = Product(c.key);
         const ForceMenuSide authored = product.menuSideOverride;
         product.menuSideOverride = c.side;
-        Choose({{"CAT_CABINETS", {c.key}}});
+        ChooseSeries({{"CAT_CABINETS", {c.key}}});
         EXPECT_EQ(Menu().GetLists().size(), c.listed ? 1u : 0u);
         product.menuSideOverride = authored;
     }
 }
 
 TEST_F(ProductMenuTest, ProductsWithTheSameNameKeepTheirDataOrder) {
-    Choose({{"CAT_CABINETS", {"nordvik_cabinet_80", "nordvik_cabinet_40", "nordvik_box_40"}}});
+    ChooseSeries(
+        {{"CAT_CABINETS", {"nordvik_cabinet_80", "nordvik_cabinet_40", "nordvik_box_40"}}});
     EXPECT_EQ(Entries(0), (std::vector<std::string>{"nordvik_box_40", "nordvik_cabinet_80",
                                                     "nordvik_cabinet_40"}));
-    Choose({{"CAT_CABINETS", {"nordvik_cabinet_40", "nordvik_cabinet_80", "nordvik_box_40"}}});
+    ChooseSeries(
+        {{"CAT_CABINETS", {"nordvik_cabinet_40", "nordvik_cabinet_80", "nordvik_box_40"}}});
     EXPECT_EQ(Entries(0), (std::vector<std::string>{"nordvik_box_40", "nordvik_cabinet_40",
                                                     "nordvik_cabinet_80"}));
 }
 
 TEST_F(ProductMenuTest, ANewSeriesReplacesTheListsAndNoSeriesEmptiesTheMenu) {
-    Choose({{"CAT_CABINETS", {"nordvik_cabinet_40"}}, {"CAT_SETS", {"nordvik_cabinet_80_set"}}});
+    ChooseSeries(
+        {{"CAT_CABINETS", {"nordvik_cabinet_40"}}, {"CAT_SETS", {"nordvik_cabinet_80_set"}}});
     ASSERT_EQ(Menu().GetLists().size(), 2u);
     const Engine::Ref<ExpandableList> first = Menu().GetLists()[0];
-    Choose({{"CAT_SETS", {"nordvik_cabinet_80_set"}}});
+    ChooseSeries({{"CAT_SETS", {"nordvik_cabinet_80_set"}}});
     EXPECT_EQ(Titles(), (std::vector<std::string>{"SÆT"}));
     EXPECT_FALSE(first) << "the earlier lists are destroyed";
 
@@ -171,9 +152,9 @@ TEST_F(ProductMenuTest, ANewSeriesReplacesTheListsAndNoSeriesEmptiesTheMenu) {
 // The shipped lists: an open list pushes the later ones down by its entries' rows and its
 // extra space; opening another sends the earlier open one home.
 TEST_F(ProductMenuTest, OpeningAListOfThreePushesOnlyTheListsAfterIt) {
-    Choose({{"CAT_CABINETS", {"nordvik_cabinet_40"}},
-            {"CAT_SETS", {"nordvik_cabinet_80_set"}},
-            {"CAT_ACCESSORIES", {"nordvik_box_40", "nordvik_cabinet_80"}}});
+    ChooseSeries({{"CAT_CABINETS", {"nordvik_cabinet_40"}},
+                  {"CAT_SETS", {"nordvik_cabinet_80_set"}},
+                  {"CAT_ACCESSORIES", {"nordvik_box_40", "nordvik_cabinet_80"}}});
     const std::vector<Engine::Ref<ExpandableList>>& lists = Menu().GetLists();
     ASSERT_EQ(lists.size(), 3u);
     const auto y = [&](std::size_t i) { return lists[i]->GetObject().transform.localPosition.y; };

@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@
 #include "server/Dealer.h"
 #include "server/ServerTypes.h"
 #include "ui/Countries.h"
+#include "ui/SeriesMenu.h"
 #include "ui/StoredCountry.h"
 #include "ui/UiLayerTypes.h"
 #include "ui/WindowBase.h"
@@ -160,6 +162,31 @@ public:
     }
     // Frames until the replies have been handled (the scripted backend answers at once).
     void Settle(int frames = 30) { world.Frames(frames); }
+
+    // The dealer offers one series, Nordvik, with these categories (key, product keys), and the
+    // series menu chooses it.
+    using SeriesCategories = std::vector<std::pair<std::string, std::vector<std::string>>>;
+    void ChooseSeries(const SeriesCategories& categories) {
+        Server::DealerData::Series series;
+        series.serieID = 12;
+        series.key = "SERIENAVN_NORDVIK";
+        for (const auto& [key, products] : categories) {
+            Server::DealerData::Category category;
+            category.key = key;
+            for (const std::string& product : products) {
+                Server::DealerData::Product entry;
+                entry.key = product;
+                category.products.push_back(entry);
+            }
+            series.categories.push_back(category);
+        }
+        Get<Server::Dealer>("server/dealer").data->series = {series};
+        Ui::SeriesMenu& seriesMenu = At<Ui::SeriesMenu>("series_menu");
+        seriesMenu.Open();
+        Settle(1);
+        seriesMenu.OnSelectSeries(0);
+        Settle();
+    }
 
     [[nodiscard]] std::optional<int> Stored() { return Ui::StoredCountry::Get(world.World()); }
 
