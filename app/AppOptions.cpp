@@ -27,6 +27,10 @@ std::string AppUsage() {
            "  --assets <dir>           authored data folder (default assets)\n"
            "  --dealer <id>            show this dealer's catalogue (a dealer id or e-mail\n"
            "                           address), as a web page's dealer=<id> does\n"
+           "  --ar-source <path>       AR mode's camera: a video file or a folder of pictures\n"
+           "                           (default: the first webcam, /dev/video*)\n"
+           "  --print-markers <dir>    write each series' printable AR marker (A4, PNG at\n"
+           "                           300 dpi and PDF) into dir and exit\n"
            "  --help                   this text\n";
 }
 
@@ -61,6 +65,12 @@ AppOptionsResult ParseAppOptions(const std::vector<std::string_view>& arguments)
         } else if (argument == "--dealer") {
             if (!value(options.dealerId))
                 return result;
+        } else if (argument == "--ar-source") {
+            if (!value(options.arSource))
+                return result;
+        } else if (argument == "--print-markers") {
+            if (!value(options.printMarkersFolder))
+                return result;
         } else if (argument == "--settings") {
             std::string file;
             if (!value(file))
@@ -82,7 +92,11 @@ AppOptionsResult ParseAppOptions(const std::vector<std::string_view>& arguments)
     }
     if (options.help)
         return result;
-    if (!options.headless && options.frames > 0) {
+    if (!options.printMarkersFolder.empty() &&
+        (options.headless || !options.scriptPath.empty() || options.frames > 0)) {
+        result.error = "--print-markers writes the sheets and exits: it takes no --headless, "
+                       "--script or --frames";
+    } else if (!options.headless && options.frames > 0) {
         result.error = "--frames needs --headless";
     } else if (options.scriptPath.empty() && outGiven) {
         result.error = "--out needs --script <file>";

@@ -25,6 +25,10 @@ struct AppOptions {
     // The dealer whose catalogue to show, as a hosting page's address names it ("dealer=ID");
     // empty: the country's dealer.
     std::string dealerId;
+    // The AR camera's frames: a video file or a folder of pictures; empty: the first webcam.
+    std::string arSource;
+    // Where to write the printable marker sheet of each series, then exit; empty: run.
+    std::string printMarkersFolder;
     bool help = false;
 };
 

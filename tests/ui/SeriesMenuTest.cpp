@@ -13,7 +13,6 @@
 #include "server/Dealer.h"
 #include "server/ServerSession.h"
 #include "support/LogCapture.h"
-#include "ui/GenericPopup.h"
 #include "ui/LeftMenu.h"
 #include "ui/LoadingScreen.h"
 #include "ui/StartScreens.h"
@@ -54,10 +53,6 @@ protected:
     [[nodiscard]] static bool Click(const Engine::Ref<Engine::Button>& button) {
         return button && button->Click();
     }
-    [[nodiscard]] static std::string PopupTitle() {
-        GenericPopup* popup = GenericPopup::GetInstance();
-        return popup && popup->title ? popup->title->GetText() : "";
-    }
 };
 
 // From seven series down to one in the same run, so each opening also shows that the screens
@@ -83,10 +78,10 @@ TEST_F(SeriesMenuTest, EachCountOfSeriesHasItsScreenWithTheAREntryRightAfterTheL
                 << "a series without a text is named by its key";
         }
         ASSERT_TRUE(Click(screen.buttons[shown]));
-        EXPECT_EQ(PopupTitle(), "Augmented reality") << "the AR entry says AR is not available";
-        EXPECT_EQ(WindowBase::GetCurrent(), &Menu());
+        EXPECT_EQ(WindowBase::GetCurrent(), nullptr) << "the AR entry leaves the menu for AR";
         EXPECT_EQ(Dealer::Series::GetCurrent(), nullptr);
-        GenericPopup::GetInstance()->OnOk();
+        Menu().Open();
+        Settle(1);
 
         ASSERT_TRUE(Click(screen.buttons[shown - 1]));
         Settle();

@@ -1,0 +1,25 @@
+#pragma once
+// The configurator's two views, switched by the AR button and the series menu: the room through
+// the orbit camera, or the camera picture through the AR camera with the furniture on the
+// recognised marker.
+
+namespace Engine {
+class SceneObject;
+}  // namespace Engine
+
+namespace Ar {
+
+class ArView {
+public:
+    // `authored` when given, else the object of the AR camera (ArCamera), else none.
+    [[nodiscard]] static Engine::SceneObject* FindArCamera(Engine::SceneObject* authored);
+    // Starts the AR runtime on the AR camera's object unless it runs already; false when it
+    // could not start (no camera), which it logs.
+    static bool InitializeTracking(Engine::SceneObject* arCamera);
+    // The room hidden, the overlay shown, the AR camera on and the orbit camera off.
+    static void ShowAr(Engine::SceneObject* arCamera);
+    // The room shown, the overlay hidden, the AR camera off and the orbit camera on.
+    static void ShowRoom(Engine::SceneObject* arCamera);
+};
+
+}  // namespace Ar
