@@ -39,7 +39,7 @@ void ARButton::SetWindowCloser(std::function<void()> closer) {
 
 void ARButton::OnClick() {
     arOn = !arOn;
-    Engine::SceneObject* camera = ArView::FindArCamera(arCamera.Get());
+    Engine::SceneObject* camera = ArView::FindArCamera(*GetWorld(), arCamera.Get());
     if (arOn) {
         ArView::InitializeTracking(camera);
         CenterTrackers();

@@ -7,6 +7,7 @@
 #include "platform/ar/ArSession.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/World.h"
 
 namespace Ar {
 namespace {
@@ -19,11 +20,12 @@ void SetOrbitCameraActive(bool active) {
 
 }  // namespace
 
-Engine::SceneObject* ArView::FindArCamera(Engine::SceneObject* authored) {
+Engine::SceneObject* ArView::FindArCamera(const Engine::World& world,
+                                          Engine::SceneObject* authored) {
     if (authored != nullptr) {
         return authored;
     }
-    ArCamera* camera = ArCamera::GetInstance();
+    ArCamera* camera = world.FindFirst<ArCamera>(true);
     return camera ? &camera->GetObject() : nullptr;
 }
 

@@ -5,14 +5,17 @@
 
 namespace Engine {
 class SceneObject;
+class World;
 }  // namespace Engine
 
 namespace Ar {
 
 class ArView {
 public:
-    // `authored` when given, else the object of the AR camera (ArCamera), else none.
-    [[nodiscard]] static Engine::SceneObject* FindArCamera(Engine::SceneObject* authored);
+    // `authored` when given, else the object of the world's AR camera (ArCamera; switched off
+    // outside AR, so it may never have run), else none.
+    [[nodiscard]] static Engine::SceneObject* FindArCamera(const Engine::World& world,
+                                                           Engine::SceneObject* authored);
     // Starts the AR runtime on the AR camera's object unless it runs already; false when it
     // could not start (no camera), which it logs.
     static bool InitializeTracking(Engine::SceneObject* arCamera);

@@ -47,7 +47,7 @@ void LoadSceneButton::OnLoadFail(const std::string& msg) {
 void LoadSceneButton::OnLoadSuccess(const SerializedScene& scene) {
     Engine::Log::Message("Scene load success " + scene.ToJson(), this);
     onSuccess.Invoke();
-    Ar::ArView::ShowRoom(Ar::ArView::FindArCamera(arCamera.Get()));
+    Ar::ArView::ShowRoom(Ar::ArView::FindArCamera(*GetWorld(), arCamera.Get()));
     Ar::KorvanMarker::SetActiveMarkers(scene.seriesID);
     const Dealer::Series* series = dealer ? dealer->GetSeriesByID(scene.seriesID) : nullptr;
     if (series == nullptr) {

@@ -160,7 +160,7 @@ void SeriesMenu::Close() {
 }
 
 void SeriesMenu::ShowRoom() {
-    Ar::ArView::ShowRoom(Ar::ArView::FindArCamera(arCamera.Get()));
+    Ar::ArView::ShowRoom(Ar::ArView::FindArCamera(*GetWorld(), arCamera.Get()));
     if (LeftMenu* menu = LeftMenu::GetInstance()) {
         menu->Show();
     }
@@ -222,7 +222,7 @@ Engine::Task SeriesMenu::LoadResources(std::size_t index) {
 void SeriesMenu::OnSelect3DMode() {
     StandardConfigurator::RuntimeUndo::ClearHistory(true, true);
     BtnClearScene::ClearAll();
-    Engine::SceneObject* camera = Ar::ArView::FindArCamera(arCamera.Get());
+    Engine::SceneObject* camera = Ar::ArView::FindArCamera(*GetWorld(), arCamera.Get());
     Ar::ArView::InitializeTracking(camera);
     Ar::ArView::ShowAr(camera);
     if (loadingScreen) {
