@@ -398,6 +398,20 @@ TEST_F(GlContactShadowTest, AFloorOfBoardsOnASubfloorTakesTheShadowOnItsTop) {
     EXPECT_EQ(Brightness(At(shaded, boxFoot)), Brightness(At(plain, boxFoot)));
 }
 
+// The AR camera's picture: a large quad far behind the scene that casts no shadow is no ground,
+// so the floor keeps its shadows.
+TEST_F(GlContactShadowTest, ARendererThatCastsNoShadowIsNoGroundEither) {
+    MeshRenderer& picture = Add("Picture", MeshShape::Box({80, 60, 0.01f}), wallMaterial.get(),
+                                {0, -20, 40});
+    picture.castShadows = false;
+    renderer->SetContactShadows(false);
+    const Image plain = Shoot();
+    renderer->SetContactShadows(true);
+    const Image shaded = Shoot();
+    EXPECT_LT(Brightness(At(shaded, kBesideBox)) + 30, Brightness(At(plain, kBesideBox)))
+        << Describe(At(shaded, kBesideBox)) << " against " << Describe(At(plain, kBesideBox));
+}
+
 TEST_F(GlContactShadowTest, NoShadowFromARendererThatCastsNoneOrFromHighAboveTheFloor) {
     renderer->SetContactShadows(false);
     const int plain = Brightness(At(Shoot(), kBesideBox));
