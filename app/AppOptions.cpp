@@ -94,8 +94,9 @@ AppOptionsResult ParseAppOptions(const std::vector<std::string_view>& arguments)
         return result;
     if (!options.printMarkersFolder.empty() &&
         (options.headless || !options.scriptPath.empty() || options.frames > 0)) {
-        result.error = "--print-markers writes the sheets and exits: it takes no --headless, "
-                       "--script or --frames";
+        result.error =
+            "--print-markers writes the sheets and exits: it takes no --headless, "
+            "--script or --frames";
     } else if (!options.headless && options.frames > 0) {
         result.error = "--frames needs --headless";
     } else if (options.scriptPath.empty() && outGiven) {

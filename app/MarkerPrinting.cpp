@@ -38,7 +38,8 @@ int PrintMarkers(const AppOptions& options) {
     bool written = true;
     int sheets = 0;
     for (const Ar::KorvanMarker* marker : world.FindAll<Ar::KorvanMarker>(true)) {
-        const Engine::TrackedImage* image = marker->GetObject().GetComponent<Engine::TrackedImage>();
+        const Engine::TrackedImage* image =
+            marker->GetObject().GetComponent<Engine::TrackedImage>();
         if (image == nullptr) {
             continue;
         }
@@ -48,7 +49,8 @@ int PrintMarkers(const AppOptions& options) {
         sheet.size = image->size;
         std::string dealer = marker->dealer.empty() ? "" : ", dealer " + marker->dealer;
         if (marker->seriesID.empty()) {
-            sheet.caption = "Korvan AR marker " + std::to_string(sheet.id) + ": any series" + dealer;
+            sheet.caption =
+                "Korvan AR marker " + std::to_string(sheet.id) + ": any series" + dealer;
             written = WriteSheet(sheet, options.printMarkersFolder,
                                  "marker-generic-" + std::to_string(sheet.id)) &&
                       written;

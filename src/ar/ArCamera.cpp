@@ -25,8 +25,8 @@ void ArCamera::RenderProducts(bool on) {
     if (!camera) {
         return;
     }
-    camera->cullingMask = on ? (camera->cullingMask | productLayers)
-                             : (camera->cullingMask & ~productLayers);
+    camera->cullingMask =
+        on ? (camera->cullingMask | productLayers) : (camera->cullingMask & ~productLayers);
 }
 
 void ArCamera::OnFrame() {

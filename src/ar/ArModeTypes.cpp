@@ -1,7 +1,7 @@
 #include "ar/ArModeTypes.h"
 
-#include "ar/AROverlay.h"
 #include "ar/ARButton.h"
+#include "ar/AROverlay.h"
 #include "ar/ArAutoAttachBlocker.h"
 #include "ar/ArCamera.h"
 #include "ar/Environment.h"

@@ -33,9 +33,8 @@ void KorvanMarker::VisitFields(Engine::FieldVisitor& visitor) {
 
 void KorvanMarker::SetActiveMarkers(int seriesId) {
     for (KorvanMarker* marker : all) {
-        marker->active = seriesId == -1
-                             ? marker->seriesID.empty() || Contains(marker->seriesID, -1)
-                             : Contains(marker->seriesID, seriesId);
+        marker->active = seriesId == -1 ? marker->seriesID.empty() || Contains(marker->seriesID, -1)
+                                        : Contains(marker->seriesID, seriesId);
     }
 }
 

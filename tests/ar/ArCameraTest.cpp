@@ -54,8 +54,8 @@ TEST(ArCameraTest, TheRuntimesPictureGoesOnTheArCamerasLayerOnce) {
     scene.arCamera->SetActive(true);
     scene.Frame();
     EXPECT_FALSE(scene.arCameraComponent->fixedVideoBackground);
-    auto& picture = scene.world.CreateObject("picture", scene.arCamera)
-                        .AddComponent<Engine::VideoBackground>();
+    auto& picture =
+        scene.world.CreateObject("picture", scene.arCamera).AddComponent<Engine::VideoBackground>();
     scene.Frame();
     EXPECT_TRUE(scene.arCameraComponent->fixedVideoBackground);
     EXPECT_EQ(picture.GetObject().GetLayer(), Testing::ArScene::kArCameraLayer);

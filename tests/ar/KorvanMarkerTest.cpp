@@ -70,9 +70,9 @@ TEST_F(KorvanMarkerTest, AFoundMarkerShowsItsTargetsUntilItIsLost) {
     Testing::ArScene::Report(marker, TrackingState::None);
     EXPECT_TRUE(KorvanMarker::currentTracked.empty());
     EXPECT_FALSE(sample.IsActiveSelf());
-    EXPECT_EQ(log.Messages(),
-              (std::vector<std::string>{"Found tracker Lunde marker", "Found tracker Lunde marker",
-                                        "Found tracker Lunde marker", "Lost tracker Lunde marker"}));
+    EXPECT_EQ(log.Messages(), (std::vector<std::string>{
+                                  "Found tracker Lunde marker", "Found tracker Lunde marker",
+                                  "Found tracker Lunde marker", "Lost tracker Lunde marker"}));
 }
 
 TEST_F(KorvanMarkerTest, InactiveMarkersAndOtherDealersMarkersAreLoggedAndIgnored) {

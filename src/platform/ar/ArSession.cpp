@@ -47,13 +47,13 @@ const bool processStateRegistered = ProcessState::Register([] {
 // Sure poses first: a marker seen in this frame over one only held since it left the picture.
 int Rank(TrackingState state) {
     switch (state) {
-    case TrackingState::Detected:
-    case TrackingState::Tracked:
-        return 2;
-    case TrackingState::ExtendedTracked:
-        return 1;
-    default:
-        return 0;
+        case TrackingState::Detected:
+        case TrackingState::Tracked:
+            return 2;
+        case TrackingState::ExtendedTracked:
+            return 1;
+        default:
+            return 0;
     }
 }
 
@@ -84,9 +84,10 @@ bool ArSession::Initialize() {
     const Options& options = RunOptions();
     const std::string path = options.source.empty() ? FindFirstWebcam() : options.source;
     if (path.empty()) {
-        Log::Error("AR: no camera found (/dev/video*); give a video or a folder of pictures "
-                   "with --ar-source",
-                   this);
+        Log::Error(
+            "AR: no camera found (/dev/video*); give a video or a folder of pictures "
+            "with --ar-source",
+            this);
         return false;
     }
     FrameSourceResult opened = OpenFrameSource(path);

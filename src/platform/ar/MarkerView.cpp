@@ -91,8 +91,7 @@ Image RenderMarkerView(MarkerDictionary dictionary, const std::vector<MarkerInVi
 }
 
 Image RenderMarkersOnTable(MarkerDictionary dictionary, const std::vector<MarkerInView>& markers,
-                           const CameraIntrinsics& intrinsics, float tableWidth,
-                           float tableDepth) {
+                           const CameraIntrinsics& intrinsics, float tableWidth, float tableDepth) {
     // The wall behind: a light warm grey, a little darker towards the table.
     cv::Mat frame(intrinsics.height, intrinsics.width, CV_8UC3);
     for (int y = 0; y < frame.rows; ++y) {
@@ -144,8 +143,8 @@ MarkerPose TableFootagePose(int index, int count) {
     const float t = count > 1 ? static_cast<float>(index) / static_cast<float>(count - 1) : 0.5f;
     MarkerPose pose;
     pose.position = {-0.02f + 0.04f * t, -0.08f, 0.5f};
-    pose.rotation = Rotation::AngleAxis(-30.0f, {1, 0, 0}) *
-                    Rotation::AngleAxis(-6.0f + 12.0f * t, {0, 1, 0});
+    pose.rotation =
+        Rotation::AngleAxis(-30.0f, {1, 0, 0}) * Rotation::AngleAxis(-6.0f + 12.0f * t, {0, 1, 0});
     return pose;
 }
 

@@ -16,9 +16,8 @@ class V4l2FrameSource final : public FrameSource {
 public:
     // Motion JPEG, else YUYV, at the size asked for when the camera offers it, else at the
     // nearest it has. Empty, with `error` set, when the device is no streaming capture device.
-    [[nodiscard]] static std::unique_ptr<V4l2FrameSource> Open(const std::string& device,
-                                                               int width, int height,
-                                                               std::string& error);
+    [[nodiscard]] static std::unique_ptr<V4l2FrameSource> Open(const std::string& device, int width,
+                                                               int height, std::string& error);
     ~V4l2FrameSource() override;
     V4l2FrameSource(const V4l2FrameSource&) = delete;
     V4l2FrameSource& operator=(const V4l2FrameSource&) = delete;

@@ -401,8 +401,8 @@ TEST_F(GlContactShadowTest, AFloorOfBoardsOnASubfloorTakesTheShadowOnItsTop) {
 // The AR camera's picture: a large quad far behind the scene that casts no shadow is no ground,
 // so the floor keeps its shadows.
 TEST_F(GlContactShadowTest, ARendererThatCastsNoShadowIsNoGroundEither) {
-    MeshRenderer& picture = Add("Picture", MeshShape::Box({80, 60, 0.01f}), wallMaterial.get(),
-                                {0, -20, 40});
+    MeshRenderer& picture =
+        Add("Picture", MeshShape::Box({80, 60, 0.01f}), wallMaterial.get(), {0, -20, 40});
     picture.castShadows = false;
     renderer->SetContactShadows(false);
     const Image plain = Shoot();
