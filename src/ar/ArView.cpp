@@ -10,15 +10,6 @@
 #include "platform/scene/World.h"
 
 namespace Ar {
-namespace {
-
-void SetOrbitCameraActive(bool active) {
-    if (StandardConfigurator::MOPZCamera* orbit = StandardConfigurator::MOPZCamera::instance) {
-        orbit->GetObject().SetActive(active);
-    }
-}
-
-}  // namespace
 
 Engine::SceneObject* ArView::FindArCamera(const Engine::World& world,
                                           Engine::SceneObject* authored) {
@@ -39,29 +30,37 @@ bool ArView::InitializeTracking(Engine::SceneObject* arCamera) {
 }
 
 void ArView::ShowAr(Engine::SceneObject* arCamera) {
-    if (Environment* room = Environment::GetInstance()) {
-        room->Hide();
-    }
-    if (AROverlay* overlay = AROverlay::GetInstance()) {
-        overlay->Show();
-    }
-    if (arCamera != nullptr) {
-        arCamera->SetActive(true);
-    }
-    SetOrbitCameraActive(false);
+    SwitchTo(true, arCamera);
 }
 
 void ArView::ShowRoom(Engine::SceneObject* arCamera) {
-    if (Environment* room = Environment::GetInstance()) {
-        room->Show();
-    }
-    if (AROverlay* overlay = AROverlay::GetInstance()) {
-        overlay->Hide();
+    SwitchTo(false, arCamera);
+}
+
+void ArView::SwitchTo(bool ar, Engine::SceneObject* arCamera) {
+    Environment* room = Environment::GetInstance();
+    AROverlay* overlay = AROverlay::GetInstance();
+    if (ar) {
+        if (room != nullptr) {
+            room->Hide();
+        }
+        if (overlay != nullptr) {
+            overlay->Show();
+        }
+    } else {
+        if (room != nullptr) {
+            room->Show();
+        }
+        if (overlay != nullptr) {
+            overlay->Hide();
+        }
     }
     if (arCamera != nullptr) {
-        arCamera->SetActive(false);
+        arCamera->SetActive(ar);
     }
-    SetOrbitCameraActive(true);
+    if (StandardConfigurator::MOPZCamera* orbit = StandardConfigurator::MOPZCamera::instance) {
+        orbit->GetObject().SetActive(!ar);
+    }
 }
 
 }  // namespace Ar

@@ -23,6 +23,9 @@ public:
     static void ShowAr(Engine::SceneObject* arCamera);
     // The room shown, the overlay hidden, the AR camera off and the orbit camera on.
     static void ShowRoom(Engine::SceneObject* arCamera);
+
+private:
+    static void SwitchTo(bool ar, Engine::SceneObject* arCamera);
 };
 
 }  // namespace Ar
