@@ -492,10 +492,10 @@ TEST_F(StartUpTest, TheAREntryShowsTheSampleArrangementOnThePrintedMarker) {
 // --print-markers writes the sheets of the room data's markers and starts nothing else.
 TEST_F(RobotRunTest, PrintMarkersWritesASheetForEachSeriesAndTheSampleMarker) {
     const fs::path sheets = folder / "sheets";
-    const std::string line = "\"" + std::string(KORVAN_APP_BINARY) + "\" --print-markers \"" +
-                             sheets.string() + "\" --assets \"" +
-                             (fs::path(KORVAN_SOURCE_DIR) / "assets").string() + "\" >\"" +
-                             (folder / "stdout.txt").string() + "\" 2>&1";
+    const std::string line =
+        "\"" + std::string(KORVAN_APP_BINARY) + "\" --print-markers \"" + sheets.string() +
+        "\" --assets \"" + (fs::path(KORVAN_SOURCE_DIR) / "assets").string() + "\" --settings \"" +
+        DefaultSettings() + "\" >\"" + (folder / "stdout.txt").string() + "\" 2>&1";
     const int status = std::system(line.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(folder / "stdout.txt");
     for (const char* name : {"marker-series-12", "marker-series-13", "marker-generic-0"}) {
