@@ -49,8 +49,8 @@ int PrintMarkers(const AppOptions& options) {
         sheet.size = image->size;
         std::string dealer = marker->dealer.empty() ? "" : ", dealer " + marker->dealer;
         if (marker->seriesID.empty()) {
-            sheet.caption =
-                "Korvan AR marker " + std::to_string(sheet.id) + ": any series" + dealer;
+            sheet.caption = "Korvan AR: " + marker->GetObject().name + " (marker " +
+                            std::to_string(sheet.id) + ", any series" + dealer + ")";
             written = WriteSheet(sheet, options.printMarkersFolder,
                                  "marker-generic-" + std::to_string(sheet.id)) &&
                       written;
@@ -60,8 +60,9 @@ int PrintMarkers(const AppOptions& options) {
             if (series < 0) {
                 continue;
             }
-            sheet.caption = "Korvan AR marker " + std::to_string(sheet.id) + ": series " +
-                            std::to_string(series) + dealer;
+            sheet.caption = "Korvan AR: " + marker->GetObject().name + " (marker " +
+                            std::to_string(sheet.id) + ", series " + std::to_string(series) +
+                            dealer + ")";
             written = WriteSheet(sheet, options.printMarkersFolder,
                                  "marker-series-" + std::to_string(series)) &&
                       written;
