@@ -132,7 +132,7 @@ void ArSession::Initialize(std::unique_ptr<FrameSource> newSource,
             }
         }
     });
-    if (background == nullptr) {
+    if (!background || !feed) {
         SceneObject& quad = GetWorld()->CreateObject("Video background", &GetObject());
         quad.SetLayer(GetObject().GetLayer());
         background = &quad.AddComponent<VideoBackground>();
@@ -144,7 +144,7 @@ void ArSession::Initialize(std::unique_ptr<FrameSource> newSource,
 }
 
 VideoBackground* ArSession::GetVideoBackground() const {
-    return background;
+    return background.Get();
 }
 
 void ArSession::AddMarkers() {
@@ -179,7 +179,7 @@ void ArSession::PlaceCamera() {
         }
     }
     Camera* camera = GetObject().GetComponent<Camera>();
-    if (camera != nullptr && background != nullptr && background->GetTexture().GetWidth() > 0) {
+    if (camera != nullptr && background && background->GetTexture().GetWidth() > 0) {
         const int width = background->GetTexture().GetWidth();
         const int height = background->GetTexture().GetHeight();
         camera->fieldOfView = (calibration ? calibration->ScaledTo(width, height)
@@ -199,7 +199,7 @@ void ArSession::PlaceCamera() {
 }
 
 void ArSession::OnDestroy() {
-    if (feed != nullptr) {
+    if (feed) {
         feed->SetSource(nullptr);
         feed->SetTracker(nullptr);
     }

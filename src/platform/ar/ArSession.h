@@ -10,6 +10,9 @@
 
 #include "platform/ar/CameraIntrinsics.h"
 #include "platform/ar/MarkerDictionary.h"
+#include "platform/ar/MarkerTrackingFeed.h"
+#include "platform/ar/VideoBackground.h"
+#include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
 
 namespace Engine {
@@ -17,9 +20,7 @@ namespace Engine {
 class Camera;
 class FrameSource;
 class MarkerTracker;
-class MarkerTrackingFeed;
 class TrackedImage;
-class VideoBackground;
 
 class ArSession : public Component {
     KORVAN_OBJECT(ArSession, Component)
@@ -72,8 +73,9 @@ private:
     std::unique_ptr<FrameSource> source;
     std::unique_ptr<MarkerTracker> tracker;
     std::optional<CameraIntrinsics> calibration;
-    MarkerTrackingFeed* feed = nullptr;
-    VideoBackground* background = nullptr;
+    // Children of this object: gone first when it is destroyed.
+    Ref<MarkerTrackingFeed> feed;
+    Ref<VideoBackground> background;
     int listener = 0;
 };
 

@@ -135,6 +135,17 @@ TEST_F(ArSessionTest, ASourceThatCannotOpenIsLoggedAndTriedAgainLater) {
     EXPECT_EQ(session->GetVideoBackground(), nullptr);
 }
 
+// The picture's quad is a child of the camera's object and goes first when it is destroyed.
+TEST_F(ArSessionTest, DestroyingTheArCameraTakesItsPictureWithIt) {
+    session->Initialize(std::make_unique<StillSource>(),
+                        std::make_unique<Engine::ScriptedMarkerTracker>());
+    world.RunFrame(0.02);
+    world.Destroy(*eye);
+    world.RunFrame(0.02);
+    EXPECT_EQ(world.FindFirst<Engine::VideoBackground>(true), nullptr);
+    EXPECT_EQ(world.FindFirst<Engine::ArSession>(true), nullptr);
+}
+
 TEST(FindFirstWebcamTest, TakesTheLowestNumberedVideoDevice) {
     const std::filesystem::path devices =
         std::filesystem::temp_directory_path() / "korvan-webcam-devices";
