@@ -35,7 +35,20 @@ void KorvanMarker::SetActiveMarkers(int seriesId) {
     for (KorvanMarker* marker : all) {
         marker->active = seriesId == -1 ? marker->seriesID.empty() || Contains(marker->seriesID, -1)
                                         : Contains(marker->seriesID, seriesId);
+        // The runtime places the AR camera on enabled tracked images only: a marker that does not
+        // count must not move the view away from the one that does.
+        if (auto* image = marker->GetObject().GetComponent<Engine::TrackedImage>()) {
+            image->SetEnabled(marker->active && marker->IsForCurrentDealer());
+        }
     }
+}
+
+bool KorvanMarker::IsForCurrentDealer() const {
+    if (dealer.empty()) {
+        return true;
+    }
+    const Server::Dealer* current = Server::Dealer::GetInstance();
+    return current != nullptr && dealer == current->email;
 }
 
 void KorvanMarker::OnTrackingStateChanged(Engine::TrackingState, Engine::TrackingState current) {
@@ -45,13 +58,10 @@ void KorvanMarker::OnTrackingStateChanged(Engine::TrackingState, Engine::Trackin
                              this);
         return;
     }
-    if (!dealer.empty()) {
-        const Server::Dealer* currentDealer = Server::Dealer::GetInstance();
-        if (currentDealer == nullptr || dealer != currentDealer->email) {
-            Engine::Log::Message(
-                "Found/lost tracker " + name + " but ignored because incorrect dealer", this);
-            return;
-        }
+    if (!IsForCurrentDealer()) {
+        Engine::Log::Message("Found/lost tracker " + name + " but ignored because incorrect dealer",
+                             this);
+        return;
     }
     const bool found = Engine::HasPose(current);
     Engine::Log::Message((found ? "Found tracker " : "Lost tracker ") + name, this);

@@ -34,8 +34,11 @@ public:
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
     // -1 (the series menu's AR entry): the generic markers and those listing -1 count; any other
-    // id: exactly the markers listing it.
+    // id: exactly the markers listing it. The AR camera follows only markers that count.
     static void SetActiveMarkers(int seriesId);
+
+    // No dealer set, or the current dealer's e-mail identity is this marker's.
+    [[nodiscard]] bool IsForCurrentDealer() const;
 
     // The runtime's report of a new tracking state.
     void OnTrackingStateChanged(Engine::TrackingState previous, Engine::TrackingState current);

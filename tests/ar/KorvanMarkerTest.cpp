@@ -93,6 +93,10 @@ TEST_F(KorvanMarkerTest, InactiveMarkersAndOtherDealersMarkersAreLoggedAndIgnore
     Testing::ArScene::Report(inactive, TrackingState::None);
     Testing::ArScene::Report(ours, TrackingState::Detected);
     EXPECT_EQ(KorvanMarker::currentTracked, std::vector<KorvanMarker*>{&ours});
+    // The AR camera follows only the marker that counts.
+    EXPECT_FALSE(inactive.GetTrackedImage()->IsEnabled());
+    EXPECT_FALSE(theirs.GetTrackedImage()->IsEnabled());
+    EXPECT_TRUE(ours.GetTrackedImage()->IsEnabled());
     EXPECT_EQ(log.Messages(),
               (std::vector<std::string>{
                   "Found/lost tracker Nordvik marker but ignored because it was inactive",
