@@ -121,17 +121,19 @@ void ArSession::Initialize(std::unique_ptr<FrameSource> newSource,
     tracker->SetHoldSeconds(holdSeconds);
     AddMarkers();
     MarkerTracker* reporting = tracker.get();
-    listener = tracker->AddListener([reporting](int id, TrackingState, TrackingState current) {
-        const TrackedMarker* marker = reporting->Find(id);
-        const MarkerPose pose = marker ? marker->pose : MarkerPose{};
-        // A copy: a handler may create or destroy markers.
-        const std::vector<TrackedImage*> images = TrackedImage::GetAll();
-        for (TrackedImage* image : images) {
-            if (image->markerId == id) {
-                image->SetTracking(current, pose);
+    const World* world = GetWorld();
+    listener =
+        tracker->AddListener([reporting, world](int id, TrackingState, TrackingState current) {
+            const TrackedMarker* marker = reporting->Find(id);
+            const MarkerPose pose = marker ? marker->pose : MarkerPose{};
+            // A copy: a handler may create or destroy markers.
+            const std::vector<TrackedImage*> images = TrackedImage::GetAll();
+            for (TrackedImage* image : images) {
+                if (image->markerId == id && image->GetWorld() == world) {
+                    image->SetTracking(current, pose);
+                }
             }
-        }
-    });
+        });
     if (!background || !feed) {
         SceneObject& quad = GetWorld()->CreateObject("Video background", &GetObject());
         quad.SetLayer(GetObject().GetLayer());
@@ -149,7 +151,7 @@ VideoBackground* ArSession::GetVideoBackground() const {
 
 void ArSession::AddMarkers() {
     for (const TrackedImage* image : TrackedImage::GetAll()) {
-        if (tracker->Find(image->markerId) == nullptr) {
+        if (image->GetWorld() == GetWorld() && tracker->Find(image->markerId) == nullptr) {
             tracker->AddMarker(image->markerId, image->size);
         }
     }
@@ -159,11 +161,11 @@ void ArSession::OnLateFrame() {
     if (!IsInitialized()) {
         return;
     }
-    // Markers made after initialisation (a sample arrangement instantiated later).
+    // Markers made after initialisation: those of a template instantiated later.
     AddMarkers();
     for (TrackedImage* image : TrackedImage::GetAll()) {
         if (const TrackedMarker* marker = tracker->Find(image->markerId);
-            marker != nullptr && HasPose(marker->state)) {
+            image->GetWorld() == GetWorld() && marker != nullptr && HasPose(marker->state)) {
             image->SetTracking(marker->state, marker->pose);
         }
     }
@@ -173,7 +175,8 @@ void ArSession::OnLateFrame() {
 void ArSession::PlaceCamera() {
     const TrackedImage* followed = nullptr;
     for (const TrackedImage* image : TrackedImage::GetAll()) {
-        if (image->IsEnabled() && image->GetObject().IsActiveInHierarchy() &&
+        if (image->GetWorld() == GetWorld() && image->IsEnabled() &&
+            image->GetObject().IsActiveInHierarchy() &&
             Rank(image->GetState()) > (followed ? Rank(followed->GetState()) : 0)) {
             followed = image;
         }
