@@ -29,6 +29,10 @@ std::string AppUsage() {
            "                           address), as a web page's dealer=<id> does\n"
            "  --scene <id>             open this stored scene (the id an e-mail names), as a\n"
            "                           web page's id=<id> does\n"
+           "  --ar-source <path>       AR mode's camera: a video file or a folder of pictures\n"
+           "                           (default: the first webcam, /dev/video*)\n"
+           "  --print-markers <dir>    write each series' printable AR marker (A4, PNG at\n"
+           "                           300 dpi and PDF) into dir and exit\n"
            "  --help                   this text\n";
 }
 
@@ -66,6 +70,12 @@ AppOptionsResult ParseAppOptions(const std::vector<std::string_view>& arguments)
         } else if (argument == "--scene") {
             if (!value(options.sceneId))
                 return result;
+        } else if (argument == "--ar-source") {
+            if (!value(options.arSource))
+                return result;
+        } else if (argument == "--print-markers") {
+            if (!value(options.printMarkersFolder))
+                return result;
         } else if (argument == "--settings") {
             std::string file;
             if (!value(file))
@@ -87,7 +97,12 @@ AppOptionsResult ParseAppOptions(const std::vector<std::string_view>& arguments)
     }
     if (options.help)
         return result;
-    if (!options.headless && options.frames > 0) {
+    if (!options.printMarkersFolder.empty() &&
+        (options.headless || !options.scriptPath.empty() || options.frames > 0)) {
+        result.error =
+            "--print-markers writes the sheets and exits: it takes no --headless, "
+            "--script or --frames";
+    } else if (!options.headless && options.frames > 0) {
         result.error = "--frames needs --headless";
     } else if (options.scriptPath.empty() && outGiven) {
         result.error = "--out needs --script <file>";

@@ -28,6 +28,10 @@ struct AppOptions {
     // A stored scene to open instead of the series menu, as a hosting page's address names it
     // ("id=ID"); empty: none.
     std::string sceneId;
+    // The AR camera's frames: a video file or a folder of pictures; empty: the first webcam.
+    std::string arSource;
+    // Where to write the printable marker sheet of each series, then exit; empty: run.
+    std::string printMarkersFolder;
     bool help = false;
 };
 

@@ -12,8 +12,10 @@
 #include "furniture/KorvanProduct.h"
 #include "persistence/ExternalSceneIDLoader.h"
 #include "platform/PlatformTypes.h"
+#include "platform/ar/ArSession.h"
 #include "platform/log/Log.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "platform/scene/SceneLoaded.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Atlas.h"
@@ -95,6 +97,7 @@ std::string AppWorld::Build(const AppOptions& options) {
     // What a hosting page's address would name; the start-up screens read it from here.
     session.pageIds.dealerID = options.dealerId;
     session.pageIds.sceneID = options.sceneId;
+    Engine::ArSession::Configure({options.arSource, settings.settings.arCameraCalibration});
 
     const std::filesystem::path root(options.assetsFolder);
     const std::filesystem::path room = root / kRoomFolder;
@@ -136,5 +139,9 @@ std::string AppWorld::Build(const AppOptions& options) {
             return room.string() + ": no template \"" + name + "\"";
         world->Instantiate(*source);
     }
-    return AppScreens::Build(*world, assets, ui, layouts, screenAtlases, settings.settings);
+    const std::string screens =
+        AppScreens::Build(*world, assets, ui, layouts, screenAtlases, settings.settings);
+    if (screens.empty())
+        Engine::SceneLoaded().Invoke(*world);
+    return screens;
 }

@@ -6,6 +6,7 @@
 
 #include "AppOptions.h"
 #include "HeadlessRun.h"
+#include "MarkerPrinting.h"
 #include "WindowedRun.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,9 @@ int main(int argc, char** argv) {
     if (parsed.options.help) {
         std::cout << AppUsage();
         return 0;
+    }
+    if (!parsed.options.printMarkersFolder.empty()) {
+        return PrintMarkers(parsed.options);
     }
     return parsed.options.headless ? RunHeadless(parsed.options) : RunWindowed(parsed.options);
 }

@@ -12,7 +12,7 @@ pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
 # The desktop window, with a GL ES 3.0 context through EGL.
 pkg_check_modules(GLFW REQUIRED IMPORTED_TARGET glfw3)
 # Marker tracking and camera capture (ArUco from the contrib modules).
-find_package(OpenCV REQUIRED COMPONENTS core imgproc calib3d aruco videoio)
+find_package(OpenCV REQUIRED COMPONENTS core imgproc imgcodecs calib3d aruco videoio)
 
 # stb ships as headers in /usr/include/stb; the implementations are compiled once in
 # src/platform/codec/detail.

@@ -1,6 +1,7 @@
 #include "ui/LoadSceneButton.h"
 
-#include "camera/MOPZCamera.h"
+#include "ar/ArView.h"
+#include "ar/KorvanMarker.h"
 #include "persistence/SceneLoader.h"
 #include "persistence/SerializedScene.h"
 #include "platform/log/Log.h"
@@ -46,10 +47,8 @@ void LoadSceneButton::OnLoadFail(const std::string& msg) {
 void LoadSceneButton::OnLoadSuccess(const SerializedScene& scene) {
     Engine::Log::Message("Scene load success " + scene.ToJson(), this);
     onSuccess.Invoke();
-    if (arCamera)
-        arCamera->SetActive(false);
-    if (StandardConfigurator::MOPZCamera* camera = StandardConfigurator::MOPZCamera::instance)
-        camera->GetObject().SetActive(true);
+    Ar::ArView::ShowRoom(Ar::ArView::FindArCamera(*GetWorld(), arCamera.Get()));
+    Ar::KorvanMarker::SetActiveMarkers(scene.seriesID);
     const Dealer::Series* series = dealer ? dealer->GetSeriesByID(scene.seriesID) : nullptr;
     if (series == nullptr) {
         Engine::Log::Warning("Series with id " + std::to_string(scene.seriesID) + " not found",

@@ -1,6 +1,7 @@
 #include "ui/SeriesMenu.h"
 
-#include "camera/MOPZCamera.h"
+#include "ar/ArView.h"
+#include "ar/KorvanMarker.h"
 #include "core/ResourceLookup.h"
 #include "dvar/DVar.h"
 #include "dvar/DVarLabel.h"
@@ -20,7 +21,6 @@
 #include "server/ServerSession.h"
 #include "ui/BtnClearScene.h"
 #include "ui/DealerPicture.h"
-#include "ui/GenericPopup.h"
 #include "ui/LeftMenu.h"
 #include "ui/LoadingScreen.h"
 #include "ui/VorlinNav.h"
@@ -56,9 +56,6 @@ void SeriesMenu::VisitFields(Engine::FieldVisitor& visitor) {
     visitor("arCamera", arCamera);
     visitor("logo", logo);
     visitor("logoBox", logoBox);
-    visitor("arTitle", arTitle);
-    visitor("arText", arText);
-    visitor("arOk", arOk);
     visitor("onSeriesChosen", onSeriesChosen);
 }
 
@@ -174,12 +171,7 @@ void SeriesMenu::Close() {
 }
 
 void SeriesMenu::ShowRoom() {
-    if (arCamera) {
-        arCamera->SetActive(false);
-    }
-    if (StandardConfigurator::MOPZCamera* camera = StandardConfigurator::MOPZCamera::instance) {
-        camera->GetObject().SetActive(true);
-    }
+    Ar::ArView::ShowRoom(Ar::ArView::FindArCamera(*GetWorld(), arCamera.Get()));
     if (LeftMenu* menu = LeftMenu::GetInstance()) {
         menu->Show();
     }
@@ -195,6 +187,7 @@ void SeriesMenu::OnSelectSeries(std::size_t index) {
     StandardConfigurator::RuntimeUndo::ClearHistory(true, true);
     BtnClearScene::ClearAll();
     ShowRoom();
+    Ar::KorvanMarker::SetActiveMarkers(dealer->data->series[index].serieID);
     if (!StandardConfigurator::ResourceLookup::Initialized()) {
         (void)Ostrum::ServerUtilities::Extensions::RunTask(*GetWorld(), LoadResources(index));
         return;
@@ -238,15 +231,23 @@ Engine::Task SeriesMenu::LoadResources(std::size_t index) {
 }
 
 void SeriesMenu::OnSelect3DMode() {
-    // AR mode is not part of this build yet: the entry says so and leaves the menu open.
-    if (GenericPopup* popup = GenericPopup::GetInstance()) {
-        popup->ShowPopup(arTitle, arText, arOk, nullptr);
-    } else {
-        Engine::Log::Warning(
-            "SeriesMenu::OnSelect3DMode(): no popup to tell that AR is not yet "
-            "available",
-            this);
+    StandardConfigurator::RuntimeUndo::ClearHistory(true, true);
+    BtnClearScene::ClearAll();
+    Engine::SceneObject* camera = Ar::ArView::FindArCamera(*GetWorld(), arCamera.Get());
+    Ar::ArView::InitializeTracking(camera);
+    Ar::ArView::ShowAr(camera);
+    if (loadingScreen) {
+        loadingScreen->SetPanelAlpha(0);
     }
+    if (LeftMenu* menu = LeftMenu::GetInstance()) {
+        menu->Hide();
+    }
+    if (VorlinNav* nav = VorlinNav::GetInstance()) {
+        nav->Hide();
+    }
+    Ar::KorvanMarker::SetActiveMarkers(-1);
+    Close();
+    Dealer::Series::SetCurrent(nullptr);
 }
 
 void SeriesMenu::OnSceneLoadFail(const std::string& id, const std::string& msg) {

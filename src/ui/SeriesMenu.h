@@ -55,20 +55,17 @@ public:
     Engine::Ref<LoadingScreen> loadingScreen;
     // Authored as screen1 ... screen6, for 1 ... 6 series.
     std::array<SeriesButtons, kScreenCount> screens;
+    // The AR camera's object; the AR camera's (ArCamera) when not authored.
     Engine::Ref<Engine::SceneObject> arCamera;
     // The dealer's logo, fitted into its box; hidden while the dealer has none.
     Engine::Ref<Engine::Picture> logo;
     Engine::Ref<Engine::Widget> logoBox;
-    // The AR entry's message until AR mode is available.
-    Dvar::DVarString arTitle{"AR_UNAVAILABLE_TITLE", "Augmented reality"};
-    Dvar::DVarString arText{"AR_UNAVAILABLE_TEXT", "Viewing your room in AR is not yet available."};
-    Dvar::DVarString arOk{"POPUP_OK", "Ok"};
     // Raised once a series was chosen, or a scene named by the page opened, and the room is
     // shown.
     Engine::AuthoredEvent<> onSeriesChosen;
 
     // The window's fields, dealer, gallery, loadingScreen, screen1 ... screen6,
-    // arCamera, logo, logoBox, arTitle, arText, arOk, onSeriesChosen.
+    // arCamera, logo, logoBox, onSeriesChosen.
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
     void Open() override;
@@ -76,6 +73,7 @@ public:
 
     // The index-th series of the dealer's record.
     void OnSelectSeries(std::size_t index);
+    // The AR entry: an empty scene shown on the generic markers, without a series.
     void OnSelect3DMode();
     void OnSceneLoadFail(const std::string& id, const std::string& msg);
     Engine::Task LoadResources(std::size_t index);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "ar/ARButton.h"
+#include "ar/ArModeTypes.h"
 #include "platform/PlatformTypes.h"
 #include "platform/reflect/MethodRegistry.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -45,6 +47,13 @@ void CreateCopyFromLayout(Engine::Object& target, const std::string&) {
 
 void RegisterUiLayerTypes() {
     Engine::RegisterPlatformTypes();
+    // The screens carry the AR button and hint; the button closes the open window through us.
+    Ar::RegisterArModeTypes();
+    Ar::ARButton::SetWindowCloser([] {
+        if (WindowBase* window = WindowBase::GetCurrent()) {
+            window->Close();
+        }
+    });
     Engine::TypeRegistry& types = Engine::TypeRegistry::Instance();
     types.Register<Countries>();
     types.Register<WindowBase>();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ar/ARButton.h"
 #include "platform/reflect/FieldVisitor.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/AnimationPlayer.h"
@@ -32,11 +33,17 @@ void VorlinNav::OnCreate() {
             self->OnWindowChanged(window);
         }
     });
+    arListener = Ar::ARButton::onToggleAr.AddListener([self](bool arOn) {
+        if (self) {
+            self->OnARChanged(arOn);
+        }
+    });
     GetObject().SetActive(false);
 }
 
 void VorlinNav::OnDestroy() {
     WindowBase::RemoveOnChange(windowListener);
+    Ar::ARButton::onToggleAr.RemoveListener(arListener);
 }
 
 void VorlinNav::Show() {

@@ -1,8 +1,8 @@
 #pragma once
 // The navigation bar: shown while no window is open (or one of its whitelisted windows is) and
 // AR mode is off, hidden otherwise, and kept hidden while the series menu has hidden it. It
-// follows every window change; it deactivates its object when created, so only the layout
-// shows it.
+// follows every window change and every AR toggle; it deactivates its object when created, so
+// only the layout shows it.
 
 #include <vector>
 
@@ -55,6 +55,7 @@ private:
     static Engine::Ref<VorlinNav> instance;
     bool arState = false;
     int windowListener = 0;
+    int arListener = 0;
 };
 
 }  // namespace Ui

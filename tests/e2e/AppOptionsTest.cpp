@@ -8,9 +8,9 @@
 namespace {
 
 TEST(AppOptionsTest, TheHeadlessRobotLineIsRead) {
-    const AppOptionsResult parsed =
-        ParseAppOptions({"--headless", "--script", "demo.json", "--out", "shots", "--assets", "a",
-                         "--settings", "s.json", "--dealer", "vamo-dk", "--scene", "AB12CD"});
+    const AppOptionsResult parsed = ParseAppOptions(
+        {"--headless", "--script", "demo.json", "--out", "shots", "--assets", "a", "--settings",
+         "s.json", "--dealer", "vamo-dk", "--scene", "AB12CD", "--ar-source", "footage"});
     ASSERT_TRUE(parsed) << parsed.error;
     EXPECT_TRUE(parsed.options.headless);
     EXPECT_EQ(parsed.options.scriptPath, "demo.json");
@@ -19,6 +19,8 @@ TEST(AppOptionsTest, TheHeadlessRobotLineIsRead) {
     EXPECT_EQ(parsed.options.settingsFile, "s.json");
     EXPECT_EQ(parsed.options.dealerId, "vamo-dk");
     EXPECT_EQ(parsed.options.sceneId, "AB12CD");
+    EXPECT_EQ(parsed.options.arSource, "footage");
+    EXPECT_EQ(ParseAppOptions({"--print-markers", "sheets"}).options.printMarkersFolder, "sheets");
     EXPECT_FALSE(ParseAppOptions({}).options.headless) << "windowed by default";
     const AppOptionsResult windowed = ParseAppOptions({"--script", "demo.json", "--out", "shots"});
     ASSERT_TRUE(windowed) << windowed.error;
@@ -43,6 +45,10 @@ TEST(AppOptionsTest, UnusableCommandLinesAreRefusedWithTheReason) {
          "--frames needs a whole number from 1 to 10000000, got \"0\""},
         {{"--headless", "--frames", "2", "--script", "a.json"},
          "--script and --frames exclude each other: the script says how long to run"},
+        {{"--ar-source"}, "--ar-source needs a value"},
+        {{"--print-markers", "sheets", "--headless", "--frames", "2"},
+         "--print-markers writes the sheets and exits: it takes no --headless, --script or "
+         "--frames"},
     };
     for (const BadLine& c : cases) {
         SCOPED_TRACE(c.error);

@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ar/MarkerView.h"
 #include "platform/codec/Base64.h"
 #include "platform/codec/Image.h"
 #include "support/NginxProcess.h"
@@ -785,6 +786,65 @@ TEST_F(StartUpTest, ThePriceListsPlusButtonsPutADriverAndAFaderIntoTheOrder) {
     EXPECT_GT(ShareIn(window, 500, 110, 820, 165, white), 0.9) << "the card's head";
     EXPECT_GT(ShareIn(window, 480, 330, 760, 420, linen), 0.6) << "the driver's row";
     EXPECT_GT(ShareIn(window, 450, 625, 830, 670, IsAccent), 0.6) << "the send button";
+}
+
+// The AR entry of the series menu on footage of the sample marker lying on a table: the sample
+// arrangement stands on the marker in the camera picture.
+TEST_F(StartUpTest, TheAREntryShowsTheSampleArrangementOnThePrintedMarker) {
+    const fs::path footage = folder / "footage";
+    std::string error;
+    ASSERT_TRUE(Engine::WriteTableFootage(footage, Engine::MarkerDictionary::Aruco4x4, 0, 8, error))
+        << error;
+    extraArguments = " --ar-source \"" + footage.string() + "\"";
+    const fs::path script = fs::path(KORVAN_SOURCE_DIR) / "scripts" / "robot" / "ar.json";
+    const AppRun run = RunWithServer(script.string());
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_GE(Count(run.err, "Found tracker Sample marker"), 1) << run.err;
+    EXPECT_EQ(Count(run.err, "Lost tracker Sample marker"), 0) << "the footage loops";
+    EXPECT_EQ(Count(run.err, "Found tracker Nordvik marker"), 0) << "another marker, not shown";
+
+    const Engine::Image shot = Decode(folder / "out" / "ar.png");
+    const Engine::Image frame = Decode(footage / "frame-04.png");
+    ASSERT_EQ(shot.Width(), frame.Width());
+    ASSERT_EQ(shot.Height(), frame.Height());
+    const auto blue = [](int r, int g, int b) { return b > r + 20 && b > g && r < 110; };
+    // The sideboard's front, where the camera sees the printed marker, white paper or black print.
+    const auto paper = frame.Pixel(530, 525);
+    const bool grey = std::abs(paper[0] - paper[2]) < 12 && std::abs(paper[0] - paper[1]) < 12;
+    EXPECT_TRUE(grey && (paper[0] > 200 || paper[0] < 50))
+        << "the marker in the frame: " << int(paper[0]) << " " << int(paper[1]) << " "
+        << int(paper[2]);
+    const auto front = shot.Pixel(530, 525);
+    EXPECT_TRUE(blue(front[0], front[1], front[2]))
+        << "furniture over the marker: " << int(front[0]) << " " << int(front[1]) << " "
+        << int(front[2]);
+    EXPECT_GT(Share(shot, blue), 0.05);
+    EXPECT_EQ(Share(frame, blue), 0.0) << "the blue is the furniture's, not the picture's";
+    // Elsewhere the camera picture itself: the wall and the table.
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{100, 60}, {1100, 80}, {150, 400}}) {
+        const auto seen = shot.Pixel(x, y);
+        const auto filmed = frame.Pixel(x, y);
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(seen[channel], filmed[channel], 30) << x << ", " << y;
+    }
+}
+
+// --print-markers writes the sheets of the room data's markers and starts nothing else.
+TEST_F(RobotRunTest, PrintMarkersWritesASheetForEachSeriesAndTheSampleMarker) {
+    const fs::path sheets = folder / "sheets";
+    const std::string line =
+        "\"" + std::string(KORVAN_APP_BINARY) + "\" --print-markers \"" + sheets.string() +
+        "\" --assets \"" + (fs::path(KORVAN_SOURCE_DIR) / "assets").string() + "\" --settings \"" +
+        DefaultSettings() + "\" >\"" + (folder / "stdout.txt").string() + "\" 2>&1";
+    const int status = std::system(line.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(folder / "stdout.txt");
+    for (const char* name : {"marker-series-12", "marker-series-13", "marker-generic-0"}) {
+        for (const char* extension : {".png", ".pdf"})
+            EXPECT_TRUE(fs::exists(sheets / (std::string(name) + extension))) << name << extension;
+    }
+    const Engine::Image page = Decode(sheets / "marker-series-12.png");
+    EXPECT_EQ(page.Width(), 2480) << "A4 at 300 dpi";
+    EXPECT_EQ(page.Height(), 3508);
 }
 
 }  // namespace

@@ -6,17 +6,24 @@
 #include <string>
 #include <vector>
 
+#include "ar/AROverlay.h"
+#include "ar/ArCamera.h"
+#include "ar/Environment.h"
+#include "ar/KorvanMarker.h"
+#include "camera/MOPZCamera.h"
+#include "core/Product.h"
 #include "core/ResourceLookup.h"
 #include "dvar/DVarLabel.h"
+#include "platform/ar/ArSession.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "server/Dealer.h"
 #include "server/ServerSession.h"
 #include "support/LogCapture.h"
-#include "ui/GenericPopup.h"
 #include "ui/LeftMenu.h"
 #include "ui/LoadingScreen.h"
 #include "ui/StartScreens.h"
+#include "ui/VorlinNav.h"
 
 using namespace Server;
 using namespace Ui;
@@ -54,10 +61,6 @@ protected:
     [[nodiscard]] static bool Click(const Engine::Ref<Engine::Button>& button) {
         return button && button->Click();
     }
-    [[nodiscard]] static std::string PopupTitle() {
-        GenericPopup* popup = GenericPopup::GetInstance();
-        return popup && popup->title ? popup->title->GetText() : "";
-    }
 };
 
 // From seven series down to one in the same run, so each opening also shows that the screens
@@ -83,10 +86,10 @@ TEST_F(SeriesMenuTest, EachCountOfSeriesHasItsScreenWithTheAREntryRightAfterTheL
                 << "a series without a text is named by its key";
         }
         ASSERT_TRUE(Click(screen.buttons[shown]));
-        EXPECT_EQ(PopupTitle(), "Augmented reality") << "the AR entry says AR is not available";
-        EXPECT_EQ(WindowBase::GetCurrent(), &Menu());
+        EXPECT_EQ(WindowBase::GetCurrent(), nullptr) << "the AR entry leaves the menu for AR";
         EXPECT_EQ(Dealer::Series::GetCurrent(), nullptr);
-        GenericPopup::GetInstance()->OnOk();
+        Menu().Open();
+        Settle(1);
 
         ASSERT_TRUE(Click(screen.buttons[shown - 1]));
         Settle();
@@ -134,6 +137,53 @@ TEST_F(SeriesMenuTest, ChoosingASeriesLeavesTheRoomToTheUserAndFetchesTheGallery
     Settle();
     EXPECT_EQ(RequestsAfter(before), (std::vector<std::string>{"getSceneGallery.aspx"}))
         << "the second choice fetches nothing";
+}
+
+// The AR entry empties the room and shows the generic markers through the AR camera, with no
+// series, no product menu and no navigation bar; choosing a series goes back to the room and to
+// that series' markers.
+TEST_F(SeriesMenuTest, TheAREntryShowsTheGenericMarkersUntilASeriesIsChosen) {
+    Engine::World& scene = world.World();
+    Engine::SceneObject& room = scene.CreateObject("Room");
+    room.AddComponent<Ar::Environment>();
+    Engine::SceneObject& orbit = scene.CreateObject("Main Camera");
+    orbit.AddComponent<StandardConfigurator::MOPZCamera>();
+    Engine::SceneObject& arCamera = scene.CreateObject("AR Camera");
+    arCamera.SetActive(false);
+    arCamera.AddComponent<Ar::ArCamera>();
+    arCamera.AddComponent<Engine::ArSession>();
+    Engine::ArSession::Configure({"/no/such/footage", ""});
+    auto& generic = scene.CreateObject("generic").AddComponent<Ar::KorvanMarker>();
+    auto& lunde = scene.CreateObject("lunde").AddComponent<Ar::KorvanMarker>();
+    lunde.seriesID = {13};
+    scene.CreateObject("product").AddComponent<StandardConfigurator::Product>();
+    Settle(1);
+    ASSERT_EQ(StandardConfigurator::Product::all.size(), 1u);
+
+    ASSERT_TRUE(Click(Menu().screens[1].buttons[2]));
+    Settle(1);
+    EXPECT_TRUE(StandardConfigurator::Product::all.empty());
+    EXPECT_TRUE(generic.active);
+    EXPECT_FALSE(lunde.active);
+    EXPECT_FALSE(room.IsActiveSelf());
+    EXPECT_FALSE(orbit.IsActiveSelf());
+    EXPECT_TRUE(arCamera.IsActiveSelf());
+    ASSERT_NE(Ar::AROverlay::GetInstance(), nullptr);
+    EXPECT_FALSE(Ar::AROverlay::GetInstance()->hidden);
+    EXPECT_TRUE(VorlinNav::GetInstance()->hidden);
+    EXPECT_EQ(WindowBase::GetCurrent(), nullptr);
+    EXPECT_EQ(Dealer::Series::GetCurrent(), nullptr);
+
+    Menu().Open();
+    Settle(1);
+    ASSERT_TRUE(Click(Menu().screens[1].buttons[1]));
+    Settle();
+    EXPECT_FALSE(generic.active);
+    EXPECT_TRUE(lunde.active);
+    EXPECT_TRUE(room.IsActiveSelf());
+    EXPECT_TRUE(orbit.IsActiveSelf());
+    EXPECT_FALSE(arCamera.IsActiveSelf());
+    EXPECT_TRUE(Ar::AROverlay::GetInstance()->hidden);
 }
 
 TEST_F(SeriesMenuTest, ASceneOfThePageThatFailsToLoadOffersToContinueToTheSeries) {

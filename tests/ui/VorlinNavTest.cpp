@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ar/ARButton.h"
 #include "platform/ui/AnimationPlayer.h"
 #include "platform/ui/Panel.h"
 #include "ui/StartScreens.h"
@@ -64,6 +65,17 @@ TEST_F(VorlinNavTest, FollowsEveryWindowChangeAndTheLastARState) {
     Login().Open();
     Login().Close();
     EXPECT_EQ(Played(), "hidden") << "AR is still on when the window closes";
+}
+
+// The AR button over the room: the bar follows its toggle, and the open window closes.
+TEST_F(VorlinNavTest, TheARButtonHidesTheBarAndBringsItBackClosingTheOpenWindow) {
+    Ar::ARButton& button = At<Ar::ARButton>("ar/view/button");
+    Login().Open();
+    button.OnClick();
+    EXPECT_EQ(WindowBase::GetCurrent(), nullptr);
+    EXPECT_EQ(Played(), "hidden");
+    button.OnClick();
+    EXPECT_EQ(Played(), "shown");
 }
 
 TEST_F(VorlinNavTest, StaysHiddenWhileHiddenWhateverWindowsOpen) {

@@ -4,6 +4,7 @@
 
 #include "platform/ar/CaptureFrameSource.h"
 #include "platform/ar/ImageFolderFrameSource.h"
+#include "platform/ar/V4l2FrameSource.h"
 
 namespace Engine {
 
@@ -11,7 +12,7 @@ FrameSourceResult OpenFrameSource(const std::filesystem::path& path, bool loop) 
     FrameSourceResult result;
     std::error_code code;
     if (path.string().starts_with("/dev/")) {
-        result.source = CaptureFrameSource::OpenCamera(path.string(), 1280, 720, result.error);
+        result.source = V4l2FrameSource::Open(path.string(), 1280, 720, result.error);
     } else if (std::filesystem::is_directory(path, code)) {
         result.source = ImageFolderFrameSource::Open(path, loop, result.error);
     } else if (!std::filesystem::is_regular_file(path, code)) {

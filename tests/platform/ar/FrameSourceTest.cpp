@@ -168,6 +168,8 @@ TEST_F(FrameSourceTest, SourcesThatCannotOpenSayWhy) {
         {folder / "missing", "does not exist"},
         {folder / "clip.mp4", "cannot be opened"},
         {"/dev/video-none", "the camera \"/dev/video-none\" cannot be opened"},
+        // A device, but no camera.
+        {"/dev/null", "the camera \"/dev/null\" is no V4L2 device"},
     };
     for (const auto& c : cases) {
         const Engine::FrameSourceResult opened = Engine::OpenFrameSource(c.path);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RenderExpect.h"
@@ -360,6 +361,17 @@ protected:
     // The floor just beside the box's left face, and far from everything.
     const glm::vec3 kBesideBox{-0.47f, 0, 0.5f};
     const glm::vec3 kOpenFloor{-1.5f, 0, 0.5f};
+
+    // The scene without and with contact shadows; the floor beside the box darker with them.
+    std::pair<Image, Image> ExpectShadowBesideTheBox() {
+        renderer->SetContactShadows(false);
+        Image plain = Shoot();
+        renderer->SetContactShadows(true);
+        Image shaded = Shoot();
+        EXPECT_LT(Brightness(At(shaded, kBesideBox)) + 30, Brightness(At(plain, kBesideBox)))
+            << Describe(At(shaded, kBesideBox)) << " against " << Describe(At(plain, kBesideBox));
+        return {std::move(plain), std::move(shaded)};
+    }
 };
 
 TEST_F(GlContactShadowTest, TheFloorDarkensBesideAnObjectStandingOnIt) {
@@ -385,17 +397,21 @@ TEST_F(GlContactShadowTest, AFloorOfBoardsOnASubfloorTakesTheShadowOnItsTop) {
     // Neither the skirting nor a plinth beside the box is part of the floor.
     Add("Skirting", MeshShape::Box({6, 0.08f, 0.015f}), wallMaterial.get(), {0, 0.04f, 2.49f});
     Add("Plinth", MeshShape::Box({0.8f, 0.1f, 0.4f}), boxMaterial.get(), {1.6f, 0.05f, 1.5f});
-    renderer->SetContactShadows(false);
-    const Image plain = Shoot();
-    renderer->SetContactShadows(true);
-    const Image shaded = Shoot();
-    EXPECT_LT(Brightness(At(shaded, kBesideBox)) + 30, Brightness(At(plain, kBesideBox)))
-        << Describe(At(shaded, kBesideBox)) << " against " << Describe(At(plain, kBesideBox));
+    const auto [plain, shaded] = ExpectShadowBesideTheBox();
     EXPECT_EQ(Brightness(At(shaded, kOpenFloor)), Brightness(At(plain, kOpenFloor)))
         << "the boards cast nothing on each other";
     // The shadow lies on the boards' top, not higher up the box.
     const glm::vec3 boxFoot{0, 0.02f, 0.1f};
     EXPECT_EQ(Brightness(At(shaded, boxFoot)), Brightness(At(plain, boxFoot)));
+}
+
+// The AR camera's picture: a large quad far behind the scene that casts no shadow is no ground,
+// so the floor keeps its shadows.
+TEST_F(GlContactShadowTest, ARendererThatCastsNoShadowIsNoGroundEither) {
+    MeshRenderer& picture =
+        Add("Picture", MeshShape::Box({80, 60, 0.01f}), wallMaterial.get(), {0, -20, 40});
+    picture.castShadows = false;
+    (void)ExpectShadowBesideTheBox();
 }
 
 TEST_F(GlContactShadowTest, NoShadowFromARendererThatCastsNoneOrFromHighAboveTheFloor) {

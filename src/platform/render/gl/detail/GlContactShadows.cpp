@@ -107,19 +107,23 @@ void GlContactShadows::Draw(const std::vector<MeshRenderer*>& renderers,
     }
     // World bounds are derived from the transforms: once per renderer and frame.
     worldBounds.clear();
+    // What casts no shadow is no ground either: the AR camera's picture, a quad far behind the
+    // furniture, would otherwise put the ground far below it.
     float lowest = std::numeric_limits<float>::max();
     for (const MeshRenderer* renderer : renderers) {
         worldBounds.push_back(renderer->GetBounds());
-        lowest = std::min(lowest, worldBounds.back().Min().y);
+        if (renderer->castShadows) {
+            lowest = std::min(lowest, worldBounds.back().Min().y);
+        }
     }
     const auto isFloor = [lowest](const Bounds& bounds) {
         const glm::vec3 size = bounds.Size();
         return bounds.Max().y <= lowest + kFloorDepth && std::min(size.x, size.z) >= kSlabWidth;
     };
     float ground = lowest;
-    for (const Bounds& bounds : worldBounds) {
-        if (isFloor(bounds)) {
-            ground = std::max(ground, bounds.Max().y);
+    for (std::size_t i = 0; i < renderers.size(); ++i) {
+        if (renderers[i]->castShadows && isFloor(worldBounds[i])) {
+            ground = std::max(ground, worldBounds[i].Max().y);
         }
     }
     vertices.clear();
