@@ -3,9 +3,11 @@
 // requests and where pictures and mails live. One per server, shared by the request threads.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "backend/PriceListReplies.h"
 #include "platform/settings/Secret.h"
 #include "platform/settings/Settings.h"
 
@@ -33,6 +35,8 @@ struct ServerContext {
     // "http://127.0.0.1:8090/": what picture addresses in replies start with.
     std::string publicAddress;
     FieldLimits limits;
+    // Shared by copies of the context, which serve the same catalogue.
+    std::shared_ptr<PriceListReplies> priceListReplies = std::make_shared<PriceListReplies>();
 
     // `text` with the data's server address mark replaced by publicAddress.
     [[nodiscard]] std::string ResolveAddress(std::string_view text) const;
