@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -449,19 +451,22 @@ TEST_F(RobotRunTest, WithoutAServerTheLoadingScreenShowsTheErrorAndARetryThatTri
     EXPECT_GT(Share(Decode(folder / "out" / "no-server.png"), IsAccent), 0.005) << "the retry";
 }
 
-// The longest frame the run reported.
+// The longest frame the run reported, also kept in the test's report for the record.
 double MaxFrameMs(const std::string& out) {
     std::smatch found;
     const std::regex summary("maxFrameMs ([0-9.e+]+)");
-    return std::regex_search(out, found, summary) ? std::stod(found[1]) : 1e9;
+    const double longest = std::regex_search(out, found, summary) ? std::stod(found[1]) : 1e9;
+    ::testing::Test::RecordProperty("maxFrameMs", std::to_string(longest));
+    return longest;
 }
 
 // A frame that waited for the network would take the wait's time: a slow reply's 5 seconds, a
 // name lookup's or a connection's time-out. The screens should keep every frame under 50 ms; a
 // debug build drawing in software on a machine shared with other builds was measured at up to
 // 92 ms a frame (load 28 on 15 cores), and the sanitizers slow it several times more, so the bound
-// leaves that room and is still far below any wait for a reply. The first frame, which starts
-// everything, is reported apart and not bounded here.
+// leaves that room, grows with the machine's load beyond one task per core, and is still far
+// below any wait for a reply. The first frame, which starts everything, is reported apart and not
+// bounded here.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr double kLongestFrameMs = 1000;
 #elif defined(__has_feature)
@@ -473,6 +478,14 @@ constexpr double kLongestFrameMs = 250;
 #else
 constexpr double kLongestFrameMs = 250;
 #endif
+
+// The bound on this machine now: kLongestFrameMs times the tasks waiting per core (at least 1).
+double LongestFrameBound() {
+    double load = 0;
+    std::ifstream("/proc/loadavg") >> load;
+    const double cores = std::max(1u, std::thread::hardware_concurrency());
+    return kLongestFrameMs * std::max(1.0, load / cores);
+}
 
 struct FaultCase {
     const char* name;
@@ -519,7 +532,7 @@ TEST_P(FaultyServerTest, TheLoadingScreenShowsTheReasonAndItsRetryReachesTheCoun
         << run.err;
     EXPECT_GT(Share(Decode(folder / "out" / "fault.png"), IsAccent), 0.005) << "the retry";
     EXPECT_EQ(Count(run.err, "Downloads finished without errors"), 1) << run.err;
-    EXPECT_LT(MaxFrameMs(run.out), kLongestFrameMs) << run.out;
+    EXPECT_LT(MaxFrameMs(run.out), LongestFrameBound()) << run.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -544,7 +557,7 @@ TEST_F(StartUpTest, ASlowServerKeepsTheLoadingScreenMovingUntilTheCountryListArr
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_GE(faulty.FaultyCount(), 3) << "the first start's set, 5 seconds a reply";
     EXPECT_EQ(Count(run.err, "Start-up download failed"), 0) << run.err;
-    EXPECT_LT(MaxFrameMs(run.out), kLongestFrameMs) << run.out;
+    EXPECT_LT(MaxFrameMs(run.out), LongestFrameBound()) << run.out;
 }
 
 TEST_F(StartUpTest, AnExampleRoomThatFailsToDownloadKeepsTheFurnishedRoom) {
