@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "backend/PictureCache.h"
 #include "backend/PriceListReplies.h"
 #include "platform/settings/Secret.h"
 #include "platform/settings/Settings.h"
@@ -37,6 +38,7 @@ struct ServerContext {
     FieldLimits limits;
     // Shared by copies of the context, which serve the same catalogue.
     std::shared_ptr<PriceListReplies> priceListReplies = std::make_shared<PriceListReplies>();
+    std::shared_ptr<PictureCache> pictures = std::make_shared<PictureCache>();
 
     // `text` with the data's server address mark replaced by publicAddress.
     [[nodiscard]] std::string ResolveAddress(std::string_view text) const;
