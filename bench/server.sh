@@ -5,18 +5,21 @@
 # of both and korvan-server's share of nginx's requests per second.
 # korvan-server is asked as the client asks (a signed POST); nginx answers a GET of the saved
 # file, which is what a static file server does with it.
-# Usage: bench/server.sh [--no-build] [seconds per run, default 10]
+# Usage: bench/server.sh [--no-build] [--server BINARY] [seconds per run, default 10]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=1
 seconds=10
-for arg in "$@"; do
-    case "$arg" in
+binary=build/release/backend/korvan-server
+while [ $# -gt 0 ]; do
+    case "$1" in
     --no-build) build=0 ;;
-    [0-9]*) seconds="$arg" ;;
-    *) echo "usage: bench/server.sh [--no-build] [seconds]" >&2; exit 2 ;;
+    --server) binary="$2"; build=0; shift ;;
+    [0-9]*) seconds="$1" ;;
+    *) echo "usage: bench/server.sh [--no-build] [--server BINARY] [seconds]" >&2; exit 2 ;;
     esac
+    shift
 done
 for tool in wrk nginx curl; do
     command -v "$tool" >/dev/null || [ -x "/usr/sbin/$tool" ] ||
@@ -27,7 +30,6 @@ if [ "$build" = 1 ]; then
     cmake --preset release >/dev/null
     cmake --build --preset release -j 3 --target korvan-server >/dev/null
 fi
-binary=build/release/backend/korvan-server
 
 folder="$(mktemp -d)"
 server=""
