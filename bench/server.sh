@@ -42,23 +42,10 @@ cleanup() {
 trap cleanup EXIT
 
 secret="korvan-bench-secret1"
-cat >"$folder/settings.json" <<JSON
-{
-  "requestSecret": "$secret",
-  "dynamicVariableAddress": "http://127.0.0.1/app/getDynamicVariables.aspx",
-  "dynamicVariableSecret": "korvan-bench-dynamic-variables",
-  "dynamicVariableHashMethod": "MD5"
-}
-JSON
-"$binary" --data assets/server --db "$folder/korvan.sqlite" --outbox "$folder/outbox" \
-    --settings "$folder/settings.json" --host 127.0.0.1 --port 0 >"$folder/out" 2>"$folder/err" &
-server=$!
-for _ in $(seq 100); do
-    grep -q listening "$folder/out" && break
-    sleep 0.1
-done
-korvan="$(sed -n 's/^korvan-server listening on \(http[^ ]*\)$/\1/p' "$folder/out")"
-[ -n "$korvan" ] || { cat "$folder/err" >&2; exit 1; }
+# shellcheck source=bench/measured-server.sh
+source bench/measured-server.sh
+start_measured_server "$binary" "$folder" "$secret"
+korvan="$address"
 
 nonce="bench"
 token="$(printf '%s' "$nonce$secret" | md5sum | cut -d' ' -f1)"
