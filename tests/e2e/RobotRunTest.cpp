@@ -463,9 +463,11 @@ double MaxFrameMs(const std::string& out) {
 // A frame that waited for the network would take the wait's time: a slow reply's 5 seconds, a
 // name lookup's or a connection's time-out. The screens should keep every frame under 50 ms; a
 // debug build drawing in software on a machine shared with other builds was measured at up to
-// 92 ms a frame (load 28 on 15 cores), and the sanitizers slow it several times more, so the bound
-// leaves that room, grows with the machine's load beyond one task per core, and is still far
-// below any wait for a reply. The first frame, which starts everything, is reported apart and not
+// 92 ms a frame (load 28 on 15 cores), and the sanitizers slow it several times more, so the
+// base bound leaves that room. Software drawing spreads each frame over every core, so on a
+// loaded machine a frame slows more than the load says (1.5 s was seen at load 75): the bound
+// grows with twice the load per core, up to half of one slow reply, so a frame that waited for
+// a reply still fails. The first frame, which starts everything, is reported apart and not
 // bounded here.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr double kLongestFrameMs = 1000;
@@ -478,13 +480,15 @@ constexpr double kLongestFrameMs = 250;
 #else
 constexpr double kLongestFrameMs = 250;
 #endif
+constexpr auto kSlowReply = std::chrono::milliseconds(5000);
 
-// The bound on this machine now: kLongestFrameMs times the tasks waiting per core (at least 1).
+// The bound on this machine now.
 double LongestFrameBound() {
     double load = 0;
     std::ifstream("/proc/loadavg") >> load;
     const double cores = std::max(1u, std::thread::hardware_concurrency());
-    return kLongestFrameMs * std::max(1.0, load / cores);
+    const double half = static_cast<double>(kSlowReply.count()) / 2;
+    return std::min(half, kLongestFrameMs * std::max(1.0, 2 * load / cores));
 }
 
 struct FaultCase {
@@ -549,7 +553,7 @@ TEST_F(StartUpTest, ASlowServerKeepsTheLoadingScreenMovingUntilTheCountryListArr
     slow.upstreamPort = server->Port();
     slow.fault = Testing::Fault::Slow;
     slow.faultyReplies = 0;
-    slow.delay = std::chrono::milliseconds(5000);
+    slow.delay = kSlowReply;
     Testing::FaultServer faulty(slow);
     const AppRun run = RunApp(
         Data("start_slow.json"),
