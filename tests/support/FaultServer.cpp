@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -185,6 +186,9 @@ void FaultServer::Accept() {
         if (connection < 0) {
             continue;
         }
+        // A client that connects and sends nothing must not hold the server's end for ever.
+        const timeval patience{10, 0};
+        setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
         const std::lock_guard lock(connectionsLock);
         connections.emplace_back([this, connection] {
             Serve(connection);
