@@ -7,7 +7,13 @@
 FrameLoop::FrameLoop(Engine::World& world_) : world(world_) {}
 
 void FrameLoop::RunFrame(double deltaSeconds) {
+    const auto start = std::chrono::steady_clock::now();
     world.RunFrame(std::clamp(deltaSeconds, 0.0, kMaxFrameTime));
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    if (frameCount == 0)
+        firstFrameMs = took.count();
+    else
+        longestFrameMs = std::max(longestFrameMs, took.count());
     ++frameCount;
     if (afterFrame)
         afterFrame();

@@ -29,9 +29,17 @@ public:
     void SetAfterFrame(std::function<void()> action) { afterFrame = std::move(action); }
 
     [[nodiscard]] long GetFrameCount() const { return frameCount; }
+    // The real time the longest frame's work took, in milliseconds, presenting the picture not
+    // counted (a window waits there for the display): a frame that waited for a reply or a file
+    // shows here. The first frame, which starts every component and draws every screen for the
+    // first time, is kept apart.
+    [[nodiscard]] double GetLongestFrameMs() const { return longestFrameMs; }
+    [[nodiscard]] double GetFirstFrameMs() const { return firstFrameMs; }
 
 private:
     Engine::World& world;
     std::function<void()> afterFrame;
     long frameCount = 0;
+    double longestFrameMs = 0;
+    double firstFrameMs = 0;
 };

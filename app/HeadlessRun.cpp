@@ -38,5 +38,5 @@ int RunHeadless(const AppOptions& options) {
 
     ScriptRunner runner(*app.app, input, loop, options.outFolder, std::cout);
     const ScriptRunner::Result result = runner.Run(*script.script);
-    return ScriptRunner::Report(result, options.scriptPath, loop.GetFrameCount());
+    return ScriptRunner::Report(result, options.scriptPath, loop);
 }

@@ -341,7 +341,8 @@ void ScriptRunner::DownloadPricelist(const RobotStep& step) {
                         " (is korvan-server running there? scripts/demo.sh starts one)"};
 }
 
-int ScriptRunner::Report(const Result& result, const std::string& scriptPath, long frameCount) {
+int ScriptRunner::Report(const Result& result, const std::string& scriptPath,
+                         const FrameLoop& loop) {
     for (const std::filesystem::path& picture : result.screenshots)
         std::cout << kAppName << ": wrote " << picture.string() << "\n";
     if (!result) {
@@ -353,6 +354,8 @@ int ScriptRunner::Report(const Result& result, const std::string& scriptPath, lo
                   << " errors were logged while the script ran (see above)\n";
         return 1;
     }
-    std::cout << kAppName << ": " << scriptPath << " ran " << frameCount << " frames\n";
+    std::cout << kAppName << ": " << scriptPath << " ran " << loop.GetFrameCount()
+              << " frames, maxFrameMs " << loop.GetLongestFrameMs() << ", firstFrameMs "
+              << loop.GetFirstFrameMs() << "\n";
     return 0;
 }

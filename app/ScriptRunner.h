@@ -59,10 +59,11 @@ public:
     // the window the script runs in).
     void SetStopRequest(std::function<bool()> request) { stopRequest = std::move(request); }
 
-    // Prints what a run wrote and how it ended; the process exit code (0 ran, 1 failed or
-    // logged errors).
+    // Prints what a run wrote and how it ended, with the frame count, the longest frame after
+    // the first ("maxFrameMs") and the first ("firstFrameMs"); the process exit code (0 ran, 1
+    // failed or logged errors).
     [[nodiscard]] static int Report(const Result& result, const std::string& scriptPath,
-                                    long frameCount);
+                                    const FrameLoop& loop);
 
 private:
     struct StepError {

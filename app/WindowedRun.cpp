@@ -68,7 +68,7 @@ int RunWindowed(const AppOptions& options) {
         ScriptRunner runner(*app.app, scripted, loop, options.outFolder, std::cout);
         runner.SetStopRequest([&window] { return window.ShouldClose(); });
         const ScriptRunner::Result result = runner.Run(*script.script);
-        const int code = ScriptRunner::Report(result, options.scriptPath, loop.GetFrameCount());
+        const int code = ScriptRunner::Report(result, options.scriptPath, loop);
         if (code != 0 || result.quit || window.ShouldClose())
             return code;
     }

@@ -149,11 +149,16 @@ Reply CatalogueEndpoints::GetPricelist(const FormFields& form, ServerContext& co
     if (!countryID) {
         return detail::MalformedField("countryID", "a whole number", text);
     }
-    const PriceList* list = context.catalogue.FindPriceList(*countryID);
+    return context.priceListReplies->Get(*countryID,
+                                         [&] { return PriceListReply(*countryID, context); });
+}
+
+Reply CatalogueEndpoints::PriceListReply(int countryID, const ServerContext& context) {
+    const PriceList* list = context.catalogue.FindPriceList(countryID);
     if (list == nullptr) {
-        return Reply::Failure("No price list for countryID " + std::to_string(*countryID));
+        return Reply::Failure("No price list for countryID " + std::to_string(countryID));
     }
-    const Country* country = context.catalogue.FindCountry(*countryID);
+    const Country* country = context.catalogue.FindCountry(countryID);
     const int languageID = country != nullptr ? country->languageID : 0;
     Json items = Json::array();
     for (const PriceEntry& entry : list->items) {

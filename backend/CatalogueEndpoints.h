@@ -20,6 +20,11 @@ public:
     [[nodiscard]] static Reply GetSceneGallery(const FormFields& form, ServerContext& context);
     // app/getPricelist.aspx: tokenID (GUID), token, countryID.
     [[nodiscard]] static Reply GetPricelist(const FormFields& form, ServerContext& context);
+
+private:
+    // The price list of a country as the reply's bytes; GetPricelist answers it from the
+    // context's cache.
+    [[nodiscard]] static Reply PriceListReply(int countryID, const ServerContext& context);
 };
 
 }  // namespace KorvanServer

@@ -17,6 +17,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -78,6 +79,10 @@ public:
     }
 
     ssize_t read(char* target, size_t size) override {
+        // What was written so far may be what the client waits for ("100 Continue").
+        if (!Flush()) {
+            return -1;
+        }
         if (start == end) {
             if (!WaitUntil(POLLIN, deadline)) {
                 return -1;
@@ -95,15 +100,33 @@ public:
         return static_cast<ssize_t>(count);
     }
 
+    // The library writes a reply's head and body separately; both are kept until Flush, so the
+    // reply leaves in one send, not two (each a wake-up of the client and a packet of its own).
     ssize_t write(const char* data, size_t size) override {
-        if (!is_writable()) {
-            return -1;
+        unsent.append(data, size);
+        return static_cast<ssize_t>(size);
+    }
+
+    // Sends what was written; false when the client does not take it within the write timeout.
+    bool Flush() {
+        std::size_t done = 0;
+        while (done < unsent.size()) {
+            if (!is_writable()) {
+                unsent.clear();
+                return false;
+            }
+            ssize_t sent = 0;
+            do {
+                sent = ::send(sock, unsent.data() + done, unsent.size() - done, MSG_NOSIGNAL);
+            } while (sent < 0 && errno == EINTR);
+            if (sent < 0) {
+                unsent.clear();
+                return false;
+            }
+            done += static_cast<std::size_t>(sent);
         }
-        ssize_t sent = 0;
-        do {
-            sent = ::send(sock, data, size, MSG_NOSIGNAL);
-        } while (sent < 0 && errno == EINTR);
-        return sent;
+        unsent.clear();
+        return true;
     }
 
     void get_remote_ip_and_port(std::string& ip, int& port) const override {
@@ -171,6 +194,7 @@ private:
     std::size_t start = 0;
     std::size_t end = 0;
     bool closeRequested = false;
+    std::string unsent;
 };
 
 // The stream of the connection this thread serves, for the handlers that move its deadline.
@@ -280,7 +304,7 @@ private:
             stream.StartHeaders();
             bool closed = false;
             const bool last = count + 1 == limits.requestsPerConnection;
-            served = process_request(stream, last, closed, {});
+            served = process_request(stream, last, closed, {}) && stream.Flush();
             if (!served || closed || stream.CloseRequested()) {
                 break;
             }

@@ -1,8 +1,11 @@
 #include "backend/PictureEndpoint.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 namespace KorvanServer {
 namespace {
@@ -23,6 +26,17 @@ std::string_view ContentType(const std::filesystem::path& file) {
         return "image/jpeg";
     }
     return {};
+}
+
+// The file's size and change time, following links; none when it is no plain file.
+std::optional<PictureCache::Stamp> StampOf(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    return PictureCache::Stamp{static_cast<std::int64_t>(info.st_size),
+                               static_cast<std::int64_t>(info.st_mtim.tv_sec),
+                               static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
 }
 
 Reply NotFound(std::string_view path) {
@@ -65,6 +79,13 @@ Reply PictureEndpoint::GetPicture(std::string_view path, const ServerContext& co
     }
     const std::filesystem::path folder = context.dataFolder / "images";
     const std::filesystem::path file = folder / std::filesystem::path(relative);
+    const std::string key = file.string();
+    const std::optional<PictureCache::Stamp> stamp = StampOf(file);
+    if (stamp) {
+        if (std::optional<Reply> kept = context.pictures->Find(key, *stamp)) {
+            return std::move(*kept);
+        }
+    }
     const std::string_view contentType = ContentType(file);
     std::error_code error;
     // A link inside the folder must not lead out of it.
@@ -81,7 +102,13 @@ Reply PictureEndpoint::GetPicture(std::string_view path, const ServerContext& co
     if (!stream.good() && !stream.eof()) {
         return NotFound(path);
     }
-    return Reply::Bytes(std::move(bytes), std::string(contentType));
+    Reply reply = Reply::Bytes(std::move(bytes), std::string(contentType));
+    if (stamp) {
+        // A file that changed since it was looked at is kept under the older stamp, which the
+        // next request does not match, so it is read again then.
+        context.pictures->Keep(key, *stamp, reply);
+    }
+    return reply;
 }
 
 }  // namespace KorvanServer

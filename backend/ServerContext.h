@@ -3,9 +3,12 @@
 // requests and where pictures and mails live. One per server, shared by the request threads.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "backend/PictureCache.h"
+#include "backend/PriceListReplies.h"
 #include "platform/settings/Secret.h"
 #include "platform/settings/Settings.h"
 
@@ -36,6 +39,9 @@ struct ServerContext {
     FieldLimits limits;
     // Sends a save's mail right after its commit; none: the mail waits in the store.
     MailDelivery* delivery = nullptr;
+    // Shared by copies of the context, which serve the same catalogue.
+    std::shared_ptr<PriceListReplies> priceListReplies = std::make_shared<PriceListReplies>();
+    std::shared_ptr<PictureCache> pictures = std::make_shared<PictureCache>();
 
     // `text` with the data's server address mark replaced by publicAddress.
     [[nodiscard]] std::string ResolveAddress(std::string_view text) const;

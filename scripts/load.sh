@@ -11,24 +11,11 @@ command -v wrk >/dev/null || { echo "load: wrk is not installed (scripts/deps.sh
 
 folder="$(mktemp -d)"
 secret="korvan-load-secret-1"
-cat >"$folder/settings.json" <<JSON
-{
-  "requestSecret": "$secret",
-  "dynamicVariableAddress": "http://127.0.0.1/app/getDynamicVariables.aspx",
-  "dynamicVariableSecret": "korvan-load-dynamic-variables",
-  "dynamicVariableHashMethod": "MD5"
-}
-JSON
-"$binary" --data assets/server --db "$folder/korvan.sqlite" --outbox "$folder/outbox" \
-    --settings "$folder/settings.json" --host 127.0.0.1 --port 0 >"$folder/out" 2>"$folder/err" &
-server=$!
-trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$folder"' EXIT
-for _ in $(seq 100); do
-    grep -q listening "$folder/out" && break
-    sleep 0.1
-done
-address="$(sed -n 's/^korvan-server listening on \(http[^ ]*\)$/\1/p' "$folder/out")"
-[ -n "$address" ] || { cat "$folder/err"; exit 1; }
+server=""
+trap '[ -n "$server" ] && kill "$server" 2>/dev/null; wait 2>/dev/null; rm -rf "$folder"' EXIT
+# shellcheck source=bench/measured-server.sh
+source bench/measured-server.sh
+start_measured_server "$binary" "$folder" "$secret"
 
 nonce="load"
 token="$(printf '%s' "$nonce$secret" | md5sum | cut -d' ' -f1)"

@@ -8,8 +8,6 @@
 #include "platform/reflect/FieldVisitor.h"
 #include "platform/scene/SceneObject.h"
 #include "server/Dealer.h"
-#include "ui/BtnClearScene.h"
-#include "undo/RuntimeUndo.h"
 
 using namespace Persistence;
 using namespace Server;
@@ -25,8 +23,8 @@ void LoadSceneButton::VisitFields(Engine::FieldVisitor& visitor) {
 }
 
 void LoadSceneButton::OnClick() {
-    StandardConfigurator::RuntimeUndo::ClearHistory(true, true);
-    BtnClearScene::ClearAll();
+    // The loader empties the room and the undo history once the scene has arrived, so a server
+    // that cannot be reached costs the user nothing of what stands in the room.
     const Engine::Ref<LoadSceneButton> self(this);
     SceneLoader::LoadFromId(
         *GetWorld(), sceneId,

@@ -1,7 +1,7 @@
 #pragma once
-// The button that opens one fixed scene from the configurator server by its id: the room is
-// emptied and the undo history cleared first, and on success the room is shown with the scene's
-// series current.
+// The button that opens one fixed scene from the configurator server by its id: once the scene
+// has arrived the room and the undo history are replaced by it and the room is shown with the
+// scene's series current; a failed download leaves the room as it was.
 
 #include <string>
 

@@ -117,7 +117,12 @@ void LoadingScreen::Subscribe(const Engine::Ref<ServerDataDownloader>& downloade
         if (!self) {
             return;
         }
-        self->lastActivity = std::chrono::steady_clock::now();
+        // A waiting request reports its unchanged progress every frame; only a change shows
+        // that the server is answering.
+        if (fraction != self->lastFraction) {
+            self->lastFraction = fraction;
+            self->lastActivity = std::chrono::steady_clock::now();
+        }
         if (self->progressBar) {
             self->progressBar->SetValue(fraction);
         }
@@ -224,6 +229,7 @@ void LoadingScreen::StartDownloader(const Engine::Ref<ServerDataDownloader>& dow
     }
     ShowLoading();
     watched = downloader;
+    lastFraction = -1;
     lastActivity = std::chrono::steady_clock::now();
     downloader->Download();
 }

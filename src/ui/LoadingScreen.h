@@ -136,6 +136,7 @@ private:
     // The set downloading, and when it last moved (real time: replies take the time they take).
     Engine::Ref<Server::ServerDataDownloader> watched;
     std::chrono::steady_clock::time_point lastActivity;
+    float lastFraction = -1;
     Engine::Ref<Engine::Camera> coveredCamera;
     int coveredMask = 0;
 };

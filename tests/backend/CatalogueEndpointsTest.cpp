@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BackendTestSupport.h"
+#include "backend/Catalogue.h"
 
 namespace {
 
@@ -94,6 +95,40 @@ TEST_F(CatalogueEndpointsTest, PriceListsAreNamedInTheCountrysLanguage) {
         Body(CatalogueEndpoints::GetPricelist(Signed({{"countryID", "2"}}), context));
     EXPECT_EQ(british["item"][0]["name"], "Nordvik cabinet 40 cm, white");
     EXPECT_EQ(british["item"][0]["price"], 159);
+}
+
+TEST_F(CatalogueEndpointsTest, AKeptPriceListGoesOnlyToSignedRequestsAndBelongsToItsCatalogue) {
+    const Reply first = CatalogueEndpoints::GetPricelist(Signed({{"countryID", "1"}}), context);
+    ASSERT_TRUE(first.success);
+    EXPECT_EQ(CatalogueEndpoints::GetPricelist(Signed({{"countryID", "1"}}), context).body,
+              first.body);
+    const Reply forged = CatalogueEndpoints::GetPricelist(
+        FormFields{{"tokenID", "x"}, {"token", Md5Token("y")}, {"countryID", "1"}}, context);
+    EXPECT_FALSE(forged.success);
+    EXPECT_EQ(forged.body.find("item"), std::string::npos);
+
+    // Reloaded data is served through a context of its own, with the new prices.
+    KorvanServer::Catalogue reloaded = context.catalogue;
+    for (KorvanServer::PriceList& list : reloaded.priceLists) {
+        for (KorvanServer::PriceEntry& entry : list.items) {
+            entry.price += 1;
+        }
+    }
+    KorvanServer::ServerContext fresh{reloaded,
+                                      context.store,
+                                      context.requestSecret,
+                                      context.dynamicVariableSecret,
+                                      context.dynamicVariableHashMethod,
+                                      context.dataFolder,
+                                      context.outboxFolder,
+                                      context.publicAddress,
+                                      context.limits};
+    EXPECT_EQ(Body(CatalogueEndpoints::GetPricelist(Signed({{"countryID", "1"}}),
+                                                    fresh))["item"][1]["price"],
+              1696);
+    EXPECT_EQ(Body(CatalogueEndpoints::GetPricelist(Signed({{"countryID", "1"}}),
+                                                    context))["item"][1]["price"],
+              1695);
 }
 
 TEST_F(CatalogueEndpointsTest, BadRequestsAnswerAClearStatus) {

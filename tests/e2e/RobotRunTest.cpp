@@ -11,11 +11,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <map>
 #include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -23,6 +25,7 @@
 #include "platform/ar/MarkerView.h"
 #include "platform/codec/Base64.h"
 #include "platform/codec/Image.h"
+#include "support/FaultServer.h"
 #include "support/NginxProcess.h"
 #include "support/ServerProcess.h"
 #include "support/SmtpSink.h"
@@ -845,6 +848,137 @@ TEST_F(RobotRunTest, PrintMarkersWritesASheetForEachSeriesAndTheSampleMarker) {
     const Engine::Image page = Decode(sheets / "marker-series-12.png");
     EXPECT_EQ(page.Width(), 2480) << "A4 at 300 dpi";
     EXPECT_EQ(page.Height(), 3508);
+}
+
+// The longest frame the run reported, also kept in the test's report for the record.
+double MaxFrameMs(const std::string& out) {
+    std::smatch found;
+    const std::regex summary("maxFrameMs ([0-9.e+]+)");
+    const double longest = std::regex_search(out, found, summary) ? std::stod(found[1]) : 1e9;
+    ::testing::Test::RecordProperty("maxFrameMs", std::to_string(longest));
+    return longest;
+}
+
+// A frame that waited for the network would take the wait's time: a slow reply's 5 seconds, a
+// name lookup's or a connection's time-out. The screens should keep every frame under 50 ms; a
+// debug build drawing in software on a machine shared with other builds was measured at up to
+// 92 ms a frame (load 28 on 15 cores), and the sanitizers slow it several times more, so the
+// base bound leaves that room. Software drawing spreads each frame over every core, so on a
+// loaded machine a frame slows more than the load says (1.5 s was seen at load 75): the bound
+// grows with twice the load per core, up to half of one slow reply, so a frame that waited for
+// a reply still fails. The first frame, which starts everything, is reported apart and not
+// bounded here.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kLongestFrameMs = 1000;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr double kLongestFrameMs = 1000;
+#else
+constexpr double kLongestFrameMs = 250;
+#endif
+#else
+constexpr double kLongestFrameMs = 250;
+#endif
+constexpr auto kSlowReply = std::chrono::milliseconds(5000);
+
+// The bound on this machine now.
+double LongestFrameBound() {
+    double load = 0;
+    std::ifstream("/proc/loadavg") >> load;
+    const double cores = std::max(1u, std::thread::hardware_concurrency());
+    const double half = static_cast<double>(kSlowReply.count()) / 2;
+    return std::min(half, kLongestFrameMs * std::max(1.0, 2 * load / cores));
+}
+
+struct FaultCase {
+    const char* name;
+    Testing::Fault fault;
+    // Part of the reason the loading screen shows.
+    const char* reason;
+};
+
+// The start-up against a server in front of the test's own that fails in one way and then
+// recovers.
+class FaultyServerTest : public RobotOrderTest, public ::testing::WithParamInterface<FaultCase> {
+protected:
+    // Runs `script` through `faulty`, which heals as soon as the app reports the failure, as a
+    // person would restart the server before pressing retry.
+    AppRun RunThrough(Testing::FaultServer& faulty, const std::string& script) {
+        const std::string settings =
+            SettingsFor(faulty.BaseAddress(), options.requestSecret, options.dynamicVariableSecret);
+        std::future<AppRun> run =
+            std::async(std::launch::async, [&] { return RunApp(script, settings); });
+        while (run.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+            if (ReadFile(folder / "stderr.txt").find("Start-up download failed") !=
+                std::string::npos)
+                faulty.Heal();
+        }
+        return run.get();
+    }
+
+    Testing::FaultServerOptions Faulty(Testing::Fault fault) const {
+        Testing::FaultServerOptions faulty;
+        faulty.upstreamPort = server->Port();
+        faulty.fault = fault;
+        return faulty;
+    }
+};
+
+TEST_P(FaultyServerTest, TheLoadingScreenShowsTheReasonAndItsRetryReachesTheCountryList) {
+    Testing::FaultServer faulty(Faulty(GetParam().fault));
+    ASSERT_TRUE(faulty.Error().empty()) << faulty.Error();
+    const AppRun run = RunThrough(faulty, Data("start_fault.json"));
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(Count(run.err, "[warning] Start-up download failed: "), 1) << run.err;
+    EXPECT_NE(run.err.find(std::string("Start-up download failed: ") + GetParam().reason),
+              std::string::npos)
+        << run.err;
+    EXPECT_GT(Share(Decode(folder / "out" / "fault.png"), IsAccent), 0.005) << "the retry";
+    EXPECT_EQ(Count(run.err, "Downloads finished without errors"), 1) << run.err;
+    EXPECT_LT(MaxFrameMs(run.out), LongestFrameBound()) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FaultyServerTest,
+    ::testing::Values(
+        FaultCase{"Stopped", Testing::Fault::Stopped, "Couldn't connect to server"},
+        FaultCase{"Truncated", Testing::Fault::Truncated, "Transferred a partial file"},
+        FaultCase{"Garbage", Testing::Fault::Garbage, "WebResponsMsg not found in JSON result"},
+        FaultCase{"ServerError", Testing::Fault::ServerError, "HTTP 500 Internal Server Error"}),
+    [](const ::testing::TestParamInfo<FaultCase>& row) { return std::string(row.param.name); });
+
+TEST_F(StartUpTest, ASlowServerKeepsTheLoadingScreenMovingUntilTheCountryListArrives) {
+    Testing::FaultServerOptions slow;
+    slow.upstreamPort = server->Port();
+    slow.fault = Testing::Fault::Slow;
+    slow.faultyReplies = 0;
+    slow.delay = kSlowReply;
+    Testing::FaultServer faulty(slow);
+    const AppRun run = RunApp(
+        Data("start_slow.json"),
+        SettingsFor(faulty.BaseAddress(), options.requestSecret, options.dynamicVariableSecret));
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_GE(faulty.FaultyCount(), 3) << "the first start's set, 5 seconds a reply";
+    EXPECT_EQ(Count(run.err, "Start-up download failed"), 0) << run.err;
+    EXPECT_LT(MaxFrameMs(run.out), LongestFrameBound()) << run.out;
+}
+
+TEST_F(StartUpTest, AnExampleRoomThatFailsToDownloadKeepsTheFurnishedRoom) {
+    Testing::FaultServerOptions failing;
+    failing.upstreamPort = server->Port();
+    failing.fault = Testing::Fault::ServerError;
+    failing.faultyPath = "getScene.aspx";
+    Testing::FaultServer faulty(failing);
+    const AppRun run = RunApp(
+        Data("scene_kept.json"),
+        SettingsFor(faulty.BaseAddress(), options.requestSecret, options.dynamicVariableSecret));
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(faulty.FaultyCount(), 1);
+    EXPECT_NE(run.err.find("Scene load failed: HTTP 500 Internal Server Error"), std::string::npos)
+        << run.err;
+    // The demo's three products, still in the room.
+    ExpectOrderLines(run.out, "denmark.json", "da",
+                     {{"1280-10", 1}, {"1240-10", 1}, {"1245-10", 1}});
 }
 
 }  // namespace

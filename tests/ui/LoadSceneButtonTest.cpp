@@ -58,13 +58,13 @@ protected:
     }
     void TearDown() override { Engine::WorldHttp::Of(world).Install(nullptr); }
 
-    // Clicks, checks what the click did before any reply, then answers the scene request.
+    // Clicks, checks that nothing changed before any reply, then answers the scene request.
     void ClickAndAnswer(const std::function<void(Engine::HttpTransfer&)>& answer) {
         button->OnClick();
-        EXPECT_THAT(RuntimeUndo::undoHistory, IsEmpty());
-        EXPECT_THAT(RuntimeUndo::redoHistory, IsEmpty());
         Frame();
-        EXPECT_FALSE(product) << "the room is emptied before the scene arrives";
+        EXPECT_TRUE(product) << "the room stays as it is until the scene arrives";
+        EXPECT_EQ(RuntimeUndo::undoHistory.size(), 1u);
+        EXPECT_EQ(RuntimeUndo::redoHistory.size(), 1u);
         Engine::HttpTransfer* request = client.FindPending("getScene.aspx");
         ASSERT_NE(request, nullptr);
         answer(*request);
@@ -90,6 +90,9 @@ protected:
 
 TEST_F(LoadSceneButtonTest, ALoadedSceneShowsTheRoomWithItsSeries) {
     ClickAndAnswer([](Engine::HttpTransfer& request) { AnswerScene(request, 13); });
+    EXPECT_FALSE(product) << "the scene replaced the room";
+    EXPECT_THAT(RuntimeUndo::undoHistory, IsEmpty());
+    EXPECT_THAT(RuntimeUndo::redoHistory, IsEmpty());
     EXPECT_TRUE(
         log.Contains(Engine::LogLevel::Message,
                      R"(Scene load success {"seriesID":13,"products":[],"drivers":0,"faders":0})"));
@@ -109,9 +112,12 @@ TEST_F(LoadSceneButtonTest, ASceneOfASeriesTheDealerLacksIsShownWithAWarning) {
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "Series with id 99 not found"));
 }
 
-TEST_F(LoadSceneButtonTest, AFailedLoadLeavesTheEmptiedRoomAsItIs) {
+TEST_F(LoadSceneButtonTest, AFailedLoadKeepsTheRoomAndItsUndoHistory) {
     ClickAndAnswer([](Engine::HttpTransfer& request) { request.Fail("Could not connect"); });
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "Scene load failed: Could not connect"));
+    EXPECT_TRUE(product);
+    EXPECT_EQ(RuntimeUndo::undoHistory.size(), 1u);
+    EXPECT_EQ(RuntimeUndo::redoHistory.size(), 1u);
     EXPECT_EQ(successes, 0);
     EXPECT_TRUE(arCamera->IsActiveSelf());
     EXPECT_FALSE(OrbitActive());

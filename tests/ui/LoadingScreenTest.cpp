@@ -217,8 +217,12 @@ TEST_F(LoadingScreenTest, AServerThatDoesNotAnswerIsGivenUpWithTheRetry) {
     Loading().stallSeconds = 0.05f;
     Settle(2);
     EXPECT_FALSE(Custom().IsActiveSelf()) << "still waiting";
-    std::this_thread::sleep_for(std::chrono::milliseconds(80));
-    Settle(1);
+    // Frames go on meanwhile, each with the waiting request's unchanged progress.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    while (std::chrono::steady_clock::now() < until) {
+        Settle(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     EXPECT_EQ(Status(), "The catalogue could not be loaded");
     EXPECT_EQ(At<Engine::Label>("start/loading/panel/detail").GetText(),
               "No answer from the server within 0.05 seconds");
