@@ -963,7 +963,7 @@ TEST_F(StartUpTest, ASlowServerKeepsTheLoadingScreenMovingUntilTheCountryListArr
     EXPECT_LT(MaxFrameMs(run.out), LongestFrameBound()) << run.out;
 }
 
-TEST_F(StartUpTest, AnExampleRoomThatFailsToDownloadKeepsTheFurnishedRoom) {
+TEST_F(StartUpTest, AGalleryRoomThatFailsToDownloadKeepsTheFurnishedRoom) {
     Testing::FaultServerOptions failing;
     failing.upstreamPort = server->Port();
     failing.fault = Testing::Fault::ServerError;
@@ -974,7 +974,8 @@ TEST_F(StartUpTest, AnExampleRoomThatFailsToDownloadKeepsTheFurnishedRoom) {
         SettingsFor(faulty.BaseAddress(), options.requestSecret, options.dynamicVariableSecret));
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(faulty.FaultyCount(), 1);
-    EXPECT_NE(run.err.find("Scene load failed: HTTP 500 Internal Server Error"), std::string::npos)
+    EXPECT_NE(run.err.find("Gallery scene failed to load: HTTP 500 Internal Server Error"),
+              std::string::npos)
         << run.err;
     // The demo's three products, still in the room.
     ExpectOrderLines(run.out, "denmark.json", "da",
