@@ -136,7 +136,7 @@ void Measurer::UpdatePositions() {
 
     const auto place = [](const Line& line, const glm::vec3& position) {
         if (line.container)
-            line.container->transform.localPosition = position;
+            line.container->transform.SetLocalPosition(position);
     };
     place(top, {0, s.y + kLineGap, 0});
     place(left, {-kLineGap - s.x / 2, s.y / 2, 0});

@@ -14,6 +14,22 @@
 namespace StandardConfigurator {
 
 std::vector<SnapPoint*> SnapPoint::all;
+bool SnapPoint::allHasGaps = false;
+
+const std::vector<SnapPoint*>& SnapPoint::All() {
+    if (allHasGaps) {
+        allHasGaps = false;
+        std::size_t kept = 0;
+        for (SnapPoint* point : all) {
+            if (point != nullptr) {
+                point->allIndex = kept;
+                all[kept++] = point;
+            }
+        }
+        all.resize(kept);
+    }
+    return all;
+}
 
 void SnapPoint::VisitFields(Engine::FieldVisitor& visitor) {
     Component::VisitFields(visitor);
@@ -76,7 +92,7 @@ bool SnapPoint::IsDouble() const {
     }
     const glm::vec3 position = GetTransform().GetPosition();
     for (const SnapPoint* other : all) {
-        if (other == this || !other->disableDoubles || other->Hidden()) {
+        if (other == nullptr || other == this || !other->disableDoubles || other->Hidden()) {
             continue;
         }
         if (glm::distance(position, other->GetTransform().GetPosition()) < range) {
@@ -102,6 +118,7 @@ bool SnapPoint::IsBlocked() const {
 }
 
 void SnapPoint::OnCreate() {
+    allIndex = all.size();
     all.push_back(this);
     product = GetComponentInParent<Product>(true);
 }
@@ -132,10 +149,10 @@ DraggableSnap* SnapPoint::InstantiateStartProduct() {
 }
 
 void SnapPoint::OnDestroy() {
-    // Listed once, when created; a search that stops there keeps clearing a room linear.
-    const auto listed = std::find(all.begin(), all.end(), this);
-    if (listed != all.end())
-        all.erase(listed);
+    if (allIndex < all.size() && all[allIndex] == this) {
+        all[allIndex] = nullptr;
+        allHasGaps = true;
+    }
     // A proxy that outlives this point must not stay occupied by it.
     for (const Engine::Ref<SnapPointProxy>& proxy : proxies) {
         if (proxy && proxy->occupier.Get() == this) {

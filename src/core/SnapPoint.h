@@ -20,7 +20,7 @@ public:
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
     // Every snap point that exists, in creation order.
-    static std::vector<SnapPoint*> all;
+    [[nodiscard]] static const std::vector<SnapPoint*>& All();
 
     // The product on this object or its parents, set when created.
     Engine::Ref<Product> product;
@@ -63,6 +63,11 @@ protected:
     void OnFrame() override;
 
 private:
+    // A destroyed point empties its slot; All() closes the gaps once, so clearing a room of
+    // thousands of points stays linear in whatever order they go.
+    static std::vector<SnapPoint*> all;
+    static bool allHasGaps;
+    std::size_t allIndex = 0;
     Engine::Ref<DraggableSnap> occupier;
 };
 

@@ -48,8 +48,9 @@ void TableSurfaceStretcher::OnEnable() {
     }
     for (const Engine::Ref<Surface>& end : ends) {
         if (end) {
-            glm::vec3& position = end->GetTransform().localPosition;
+            glm::vec3 position = end->GetTransform().localPosition;
             position.x = Engine::MathUtil::Sign(position.x) * length * 0.5f;
+            end->GetTransform().SetLocalPosition(position);
             ReplaceFootprints(*end);
         }
     }

@@ -56,12 +56,12 @@ protected:
     void SetUp() override {
         scene.emplace();
         ASSERT_TRUE(StandardConfigurator::Product::all.empty());
-        ASSERT_TRUE(StandardConfigurator::SnapPoint::all.empty());
+        ASSERT_TRUE(StandardConfigurator::SnapPoint::All().empty());
     }
     void TearDown() override {
         scene.reset();
         EXPECT_TRUE(StandardConfigurator::Product::all.empty());
-        EXPECT_TRUE(StandardConfigurator::SnapPoint::all.empty());
+        EXPECT_TRUE(StandardConfigurator::SnapPoint::All().empty());
         EXPECT_FALSE(StandardConfigurator::ClickManager::instance);
         EXPECT_FALSE(StandardConfigurator::Draggable::current);
         EXPECT_TRUE(StandardConfigurator::RuntimeUndo::undoHistory.empty());

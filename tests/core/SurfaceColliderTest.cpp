@@ -123,7 +123,7 @@ void ExpectSameRotation(const glm::quat& actual, const glm::quat& expected) {
 
 TEST_F(SurfaceColliderTest, HangingTakesTheWallsRotationAndTheFootprintMatchesTheProduct) {
     Surface& sideWall = AddSurface("surface_wall", {2, 1.2f, 1}, {3, 2.4f});
-    sideWall.GetTransform().localRotation = Engine::Rotation::FromEuler({0, 90, 0});
+    sideWall.GetTransform().SetLocalRotation(Engine::Rotation::FromEuler({0, 90, 0}));
     SurfaceCollider& cabinet = PlaceOn("surface_cabinet", sideWall, {0.5f, -0.3f});
     Engine::Transform& transform = cabinet.GetTransform();
 
@@ -139,7 +139,7 @@ TEST_F(SurfaceColliderTest, StandingTurnsTheProductUprightOnTheFloor) {
     for (float yaw : {0.0f, 90.0f}) {
         SCOPED_TRACE(yaw);
         Surface& floor = AddSurface("surface_floor");
-        floor.GetTransform().localRotation = Engine::Rotation::FromEuler({270, yaw, 0});
+        floor.GetTransform().SetLocalRotation(Engine::Rotation::FromEuler({270, yaw, 0}));
         SurfaceCollider& sideboard = PlaceOn("surface_sideboard", floor, {0.3f, 0.2f});
         Engine::Transform& transform = sideboard.GetTransform();
 
@@ -195,7 +195,7 @@ TEST_F(SurfaceColliderTest, SetSurfaceRegistersOnceAndMovesBetweenSurfaces) {
 TEST_F(SurfaceColliderTest, PositioningWithoutASurfaceWarnsAndLeavesTheProductAlone) {
     StandardConfigurator::Product* product = Place("surface_cabinet");
     SurfaceCollider& footprint = *product->surfaceCollider();
-    footprint.GetTransform().localPosition = {1, 2, 3};
+    footprint.GetTransform().SetLocalPosition({1, 2, 3});
     Testing::LogCapture log;
     footprint.SetPosition({0.5f, 0.5f});
     EXPECT_THAT(log.Warnings(),

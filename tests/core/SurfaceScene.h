@@ -40,7 +40,7 @@ public:
     StandardConfigurator::Surface& AddSurface(const std::string& templateName,
                                               const glm::vec3& position, glm::vec2 size) {
         StandardConfigurator::Surface& surface = AddSurface(templateName);
-        surface.GetTransform().localPosition = position;
+        surface.GetTransform().SetLocalPosition(position);
         surface.size = size;
         return surface;
     }

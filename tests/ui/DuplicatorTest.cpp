@@ -222,7 +222,8 @@ TEST_F(DuplicatorTest, PressingAButtonCopiesTheWholeSetBesideItAndSelectsTheCopy
 TEST_F(DuplicatorTest, TheCopyStaysOnTheSurfaceOfTheOriginal) {
     // A second wall of the same type, 2 m behind the first one that the scene lists first.
     Engine::SceneObject& back = world.Instantiate(*furniture.FindTemplate("placement_wall"));
-    back.transform.localPosition.z = 2;
+    back.transform.SetLocalPosition(
+        {back.transform.localPosition.x, back.transform.localPosition.y, 2});
     auto* backWall = back.GetComponent<Surface>();
     KorvanProduct& cabinet = Add("placement_cabinet");
     cabinet.surfaceCollider()->SetSurface(backWall);

@@ -297,7 +297,8 @@ TEST_F(ProductInspectorTest, HingeButtonsSitBesideTheProductsWidth) {
         SCOPED_TRACE(c.width);
         KorvanProduct& cabinet = Cabinet();
         for (const char* part : {"body", "front"})
-            cabinet.GetObject().Find(part)->transform.localScale.x = c.width / 0.5f;
+            Engine::Transform& frame = cabinet.GetObject().Find(part)->transform;
+        frame.SetLocalScale({c.width / 0.5f, frame.localScale.y, frame.localScale.z});
         Click(cabinet);
         EXPECT_NEAR(hingeSelector->leftButton->GetTransform().localPosition.x, c.left, 1e-3f);
         EXPECT_NEAR(hingeSelector->rightButton->GetTransform().localPosition.x, c.right, 1e-3f);

@@ -104,6 +104,7 @@ void World::Unregister(Component& component) {
         static_cast<std::size_t>(component.worldIndex) < components.size() &&
         components[component.worldIndex] == &component) {
         components[component.worldIndex] = nullptr;
+        componentsHaveGaps = true;
     }
     component.worldIndex = -1;
 }
@@ -374,17 +375,54 @@ void World::RemoveSystem(int id) {
 }
 
 void World::CompactComponents() {
+    if (!componentsHaveGaps)
+        return;
+    componentsHaveGaps = false;
+    constexpr std::size_t kGone = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> moved(components.size(), kGone);
     std::size_t write = 0;
     for (std::size_t read = 0; read < components.size(); ++read) {
         if (Component* component = components[read]) {
             component->worldIndex = static_cast<int>(write);
+            moved[read] = write;
             components[write++] = component;
         }
     }
-    if (write != components.size()) {
-        components.resize(write);
-        typePositions.clear();
+    components.resize(write);
+    for (auto& [type, index] : typePositions) {
+        std::size_t kept = 0;
+        for (const std::size_t position : index.positions) {
+            if (moved[position] != kGone)
+                index.positions[kept++] = moved[position];
+        }
+        index.positions.resize(kept);
+        // The first surviving component at or after the old mark is the next to look at.
+        std::size_t next = index.scanned;
+        while (next < moved.size() && moved[next] == kGone)
+            ++next;
+        index.scanned = next < moved.size() ? moved[next] : write;
     }
+}
+
+std::vector<SceneObject*> World::TakeMovedObjects() {
+    trackingMoves = true;
+    ++movedEpoch;
+    std::vector<SceneObject*> taken;
+    taken.reserve(movedObjects.size());
+    for (const RefBase& ref : movedObjects) {
+        auto* object = static_cast<SceneObject*>(ref.GetObject());
+        if (object && !object->destroying)
+            taken.push_back(object);
+    }
+    movedObjects.clear();
+    return taken;
+}
+
+void World::NoteMoved(SceneObject& object) {
+    if (!trackingMoves || object.movedMark == movedEpoch || object.destroying)
+        return;
+    object.movedMark = movedEpoch;
+    movedObjects.emplace_back(&object);
 }
 
 void World::RunFrame(double deltaSeconds) {

@@ -41,7 +41,7 @@ protected:
     SceneObject& Product(const std::string& name, const glm::vec3& position,
                          std::initializer_list<const char*> parts) {
         SceneObject& product = world.CreateObject(name);
-        product.transform.localPosition = position;
+        product.transform.SetLocalPosition(position);
         product.AddComponent<Engine::Rigidbody>();
         Record(product, name);
         for (const char* part : parts) {
@@ -74,7 +74,8 @@ TEST_F(OverlapNotificationTest, ReachTheColliderObjectAndItsBodyOncePerStep) {
     world.RunFrame(3 * world.FixedDeltaTime());
     EXPECT_EQ(journal.size(), 9u);  // three steps in one frame
 
-    world.Find("cabinet")->transform.localPosition = {0, 0, -0.4f};  // 0.1 m clear of the wall
+    // 0.1 m clear of the wall
+    world.Find("cabinet")->transform.SetLocalPosition({0, 0, -0.4f});
     EXPECT_THAT(Step(), IsEmpty());
 }
 

@@ -180,10 +180,10 @@ TEST_F(SceneHooksTest, ReparentingUnderInactiveParentDisablesAndRefusesCycles) {
 
 TEST_F(SceneHooksTest, ReparentingKeepsWorldPose) {
     SceneObject& a = world.CreateObject("a");
-    a.transform.localPosition = {1, 2, 3};
-    a.transform.localScale = {2, 2, 2};
+    a.transform.SetLocalPosition({1, 2, 3});
+    a.transform.SetLocalScale({2, 2, 2});
     SceneObject& b = world.CreateObject("b");
-    b.transform.localPosition = {5, 0, 0};
+    b.transform.SetLocalPosition({5, 0, 0});
     b.SetParent(&a);
     EXPECT_NEAR(b.transform.GetPosition().x, 5, 1e-5);
     EXPECT_NEAR(b.transform.localPosition.x, 2, 1e-5);
