@@ -118,7 +118,7 @@ void Measurer::SetLinesActive(bool active) {
 
 void Measurer::UpdatePositions() {
     Engine::Bounds box = Engine::Bounds::Empty();
-    for (Product* product : Product::all) {
+    for (Product* product : Product::All()) {
         if (!product->GetObject().IsActiveInHierarchy())
             continue;
         for (const Engine::MeshRenderer* renderer :

@@ -23,12 +23,12 @@ public:
     bool spawnWithStartProducts = true;
 
     // Every product component that exists, in creation order; deactivated products stay listed.
-    static std::vector<Product*> all;
-    // The products of `all` that are a T, in its order.
+    [[nodiscard]] static const std::vector<Product*>& All();
+    // The products of All() that are a T, in its order.
     template <class T>
     [[nodiscard]] static std::vector<T*> AllOf() {
         std::vector<T*> typed;
-        for (Product* product : all) {
+        for (Product* product : All()) {
             if (auto* each = dynamic_cast<T*>(product))
                 typed.push_back(each);
         }
@@ -77,6 +77,11 @@ protected:
     void OnDestroy() override;
 
 private:
+    // A destroyed product empties its slot and All() closes the gaps once: clearing a room of
+    // thousands of products would otherwise move the rest of the list for each.
+    static std::vector<Product*> all;
+    static bool allHasGaps;
+    std::size_t allIndex = 0;
     Engine::Ref<SurfaceCollider> cachedSurfaceCollider;
     Engine::Ref<Draggable> cachedDraggable;
     std::vector<Engine::Ref<SnapPoint>> cachedSnapPoints;

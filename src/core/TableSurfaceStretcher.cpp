@@ -21,7 +21,7 @@ constexpr float kSurfaceMargin = 0.01f;
 
 // Footprints keep their coordinates on the resized or moved surface and stay inside it.
 void ReplaceFootprints(Surface& surface) {
-    const std::vector<Engine::Ref<SurfaceCollider>> footprints = surface.objects;
+    const std::vector<Engine::Ref<SurfaceCollider>> footprints = surface.Objects();
     for (const Engine::Ref<SurfaceCollider>& footprint : footprints) {
         if (footprint) {
             footprint->SetPosition(footprint->localPos);

@@ -11,6 +11,22 @@ using namespace Server;
 namespace Furniture {
 
 std::vector<ProductMaterialInfo*> ProductMaterialInfo::all;
+bool ProductMaterialInfo::allHasGaps = false;
+
+const std::vector<ProductMaterialInfo*>& ProductMaterialInfo::All() {
+    if (allHasGaps) {
+        allHasGaps = false;
+        std::size_t kept = 0;
+        for (ProductMaterialInfo* info : all) {
+            if (info != nullptr) {
+                info->allIndex = kept;
+                all[kept++] = info;
+            }
+        }
+        all.resize(kept);
+    }
+    return all;
+}
 
 void ProductMaterialInfo::VisitFields(Engine::FieldVisitor& visitor) {
     Component::VisitFields(visitor);
@@ -85,13 +101,15 @@ void ProductMaterialInfo::OnCreate() {
     const std::vector<KorvanMaterial*> offered = priceGroup.GetMaterials();
     if (!offered.empty() && offered.front() != nullptr)
         ChangeMaterial(offered.front()->material.Get());
+    allIndex = all.size();
     all.push_back(this);
 }
 
 void ProductMaterialInfo::OnDestroy() {
-    const auto it = std::find(all.begin(), all.end(), this);
-    if (it != all.end())
-        all.erase(it);
+    if (allIndex < all.size() && all[allIndex] == this) {
+        all[allIndex] = nullptr;
+        allHasGaps = true;
+    }
 }
 
 }  // namespace Furniture

@@ -104,8 +104,8 @@ TEST_F(SnapDragTest, AModuleReleasedAwayFromEveryPointIsDestroyed) {
     EXPECT_FALSE(module.GetObject().IsActiveSelf()) << "no surface to float over: hidden";
     Release();
     EXPECT_FALSE(IsAlive(product));
-    EXPECT_THAT(Product::all, ::testing::Not(::testing::Contains(nullptr)));
-    EXPECT_EQ(Product::all.size(), 1u) << "only the cabinet is left";
+    EXPECT_THAT(Product::All(), ::testing::Not(::testing::Contains(nullptr)));
+    EXPECT_EQ(Product::All().size(), 1u) << "only the cabinet is left";
 }
 
 TEST_F(SnapDragTest, FloatingInFrontOfAWallIsOnlyAPreview) {

@@ -230,7 +230,7 @@ TEST_F(SnapPointTest, StartProductsAppearOnTheFirstFrameUnlessTheProductSuppress
     EXPECT_EQ(module->GetTransform().GetPosition(), hook.GetTransform().GetPosition());
     EXPECT_EQ(module->product()->GetSupportProduct(), frame);
     EXPECT_FALSE(PointOf(*quiet, "hook").occupied());
-    EXPECT_EQ(Product::all.size(), 3u) << "one start product, created once";
+    EXPECT_EQ(Product::All().size(), 3u) << "one start product, created once";
     EXPECT_THAT(log.Warnings(), IsEmpty()) << "the template is set before its first frame";
 }
 
@@ -297,7 +297,7 @@ TEST(SnapRegistryTest, DestroyingTheWorldEmptiesTheRegistries) {
         EXPECT_FALSE(SnapPoint::All().empty());
     }
     EXPECT_THAT(SnapPoint::All(), IsEmpty());
-    EXPECT_THAT(Product::all, IsEmpty());
+    EXPECT_THAT(Product::All(), IsEmpty());
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST_F(SurfaceColliderTest, NeighboursCollideOnlyWhenTheyOverlapByMoreThanAMilli
         world.DestroyImmediate(fixed.GetObject());
         world.DestroyImmediate(other.GetObject());
     }
-    EXPECT_THAT(wall.objects, IsEmpty()) << "destroyed footprints unlist themselves";
+    EXPECT_THAT(wall.Objects(), IsEmpty()) << "destroyed footprints unlist themselves";
 }
 
 TEST_F(SurfaceColliderTest, DisabledCollisionIsSkippedBothWaysUnlessForced) {
@@ -76,7 +76,7 @@ TEST_F(SurfaceColliderTest, AFootprintWhoseDestroyIsPendingNoLongerTakesUpRoom) 
 
     // Removed at the frame's end; until then it is still listed but in nobody's way.
     world.Destroy(leaving.GetObject());
-    EXPECT_THAT(wall.objects, ::testing::SizeIs(2));
+    EXPECT_THAT(wall.Objects(), ::testing::SizeIs(2));
     EXPECT_THAT(staying.GetCollisions(false), IsEmpty());
     EXPECT_FALSE(wall.CollidesWithAnything(besideStaying));
 }
@@ -168,28 +168,28 @@ TEST_F(SurfaceColliderTest, SetSurfaceRegistersOnceAndMovesBetweenSurfaces) {
     Surface& other = AddSurface("surface_wall", {0, 1.2f, 2}, {4, 2.4f});
     SurfaceCollider& cabinet = PlaceOn("surface_cabinet", wall, {0, 0});
     SurfaceCollider& neighbour = PlaceOn("surface_cabinet", wall, {1, 0});
-    EXPECT_THAT(wall.objects, ElementsAre(&cabinet, &neighbour));
+    EXPECT_THAT(wall.Objects(), ElementsAre(&cabinet, &neighbour));
 
     // The same surface again changes nothing, not even a rotation turned by hand.
     const glm::quat turned = Engine::Rotation::FromEuler({0, 30, 0});
     cabinet.GetTransform().SetRotation(turned);
     cabinet.SetSurface(&wall);
-    EXPECT_THAT(wall.objects, ElementsAre(&cabinet, &neighbour));
+    EXPECT_THAT(wall.Objects(), ElementsAre(&cabinet, &neighbour));
     ExpectSameRotation(cabinet.GetTransform().GetRotation(), turned);
 
     cabinet.SetSurface(&other);
-    EXPECT_THAT(wall.objects, ElementsAre(&neighbour));
-    EXPECT_THAT(other.objects, ElementsAre(&cabinet));
+    EXPECT_THAT(wall.Objects(), ElementsAre(&neighbour));
+    EXPECT_THAT(other.Objects(), ElementsAre(&cabinet));
     EXPECT_EQ(cabinet.surface.Get(), &other);
     ExpectSameRotation(cabinet.GetTransform().GetRotation(), Engine::Rotation::Identity());
 
     cabinet.SetSurface(nullptr);
-    EXPECT_THAT(other.objects, IsEmpty());
+    EXPECT_THAT(other.Objects(), IsEmpty());
     EXPECT_FALSE(cabinet.surface);
 
     world.Destroy(neighbour.GetObject());
     Frame();
-    EXPECT_THAT(wall.objects, IsEmpty());
+    EXPECT_THAT(wall.Objects(), IsEmpty());
 }
 
 TEST_F(SurfaceColliderTest, PositioningWithoutASurfaceWarnsAndLeavesTheProductAlone) {

@@ -25,7 +25,7 @@ public:
         EXPECT_FALSE(StandardConfigurator::ClickManager::instance);
     }
     static void ExpectRegistriesEmpty() {
-        EXPECT_TRUE(StandardConfigurator::Product::all.empty());
+        EXPECT_TRUE(StandardConfigurator::Product::All().empty());
         EXPECT_FALSE(StandardConfigurator::Draggable::current);
         EXPECT_TRUE(StandardConfigurator::RuntimeUndo::undoHistory.empty());
     }

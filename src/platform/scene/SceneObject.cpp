@@ -170,6 +170,9 @@ bool SceneObject::SetParent(SceneObject* newParent, bool keepWorldPose) {
                            [this](const auto& sibling) { return sibling.get() == this; });
     std::unique_ptr<SceneObject> self = std::move(*it);
     oldSiblings.erase(it);
+    // Root positions moved.
+    if (world)
+        world->rootSlotsValid = false;
     parent = newParent;
     (newParent ? newParent->children : world->roots).push_back(std::move(self));
 

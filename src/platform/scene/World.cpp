@@ -64,6 +64,8 @@ SceneObject& World::Adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent
     SceneObject& adopted = *tree;
     tree->parent = nullptr;
     roots.push_back(std::move(tree));
+    if (rootSlotsValid)
+        rootSlots[&adopted] = roots.size() - 1;
     adopted.SetWorldRecursively(this);
     RegisterTree(adopted);
     RefreshActivation(adopted);
@@ -226,16 +228,21 @@ void World::DestroyNow(SceneObject& object) {
         }
     });
     if (!object.parent && destroyPassRunning) {
-        // Looked for from where the last one was; the slot stays until the pass ends.
-        const std::size_t count = roots.size();
-        for (std::size_t step = 0; step < count; ++step) {
-            const std::size_t i = (nextRootGuess + step) % count;
-            if (roots[i].get() == &object) {
-                nextRootGuess = i + 1;
-                rootsHaveGaps = true;
-                std::unique_ptr<SceneObject> doomed = std::move(roots[i]);
-                return;
+        // The slot stays empty until the pass ends.
+        if (!rootSlotsValid) {
+            rootSlots.clear();
+            for (std::size_t i = 0; i < roots.size(); ++i) {
+                if (roots[i])
+                    rootSlots[roots[i].get()] = i;
             }
+            rootSlotsValid = true;
+        }
+        const auto found = rootSlots.find(&object);
+        if (found != rootSlots.end() && found->second < roots.size() &&
+            roots[found->second].get() == &object) {
+            rootsHaveGaps = true;
+            std::unique_ptr<SceneObject> doomed = std::move(roots[found->second]);
+            rootSlots.erase(found);
         }
         return;
     }
@@ -243,6 +250,8 @@ void World::DestroyNow(SceneObject& object) {
     auto it = std::find_if(siblings.begin(), siblings.end(),
                            [&object](const auto& sibling) { return sibling.get() == &object; });
     if (it != siblings.end()) {
+        if (&siblings == &roots)
+            rootSlotsValid = false;
         std::unique_ptr<SceneObject> doomed = std::move(*it);
         siblings.erase(it);
     }
@@ -252,6 +261,7 @@ void World::CompactRoots() const {
     if (!rootsHaveGaps)
         return;
     rootsHaveGaps = false;
+    rootSlotsValid = false;
     roots.erase(std::remove(roots.begin(), roots.end(), nullptr), roots.end());
 }
 
@@ -296,8 +306,9 @@ void World::RunDestroyPass() {
     }
     if (outermost) {
         destroyPassRunning = false;
-        nextRootGuess = 0;
         CompactRoots();
+        rootSlotsValid = false;
+        rootSlots = {};
     }
 }
 

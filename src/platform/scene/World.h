@@ -145,8 +145,10 @@ private:
     // time would move the rest of the list for each.
     mutable std::vector<std::unique_ptr<SceneObject>> roots;
     mutable bool rootsHaveGaps = false;
-    // Where the last root destroyed in the pass was: a pass mostly destroys roots in order.
-    std::size_t nextRootGuess = 0;
+    // Where each root stands, built when a pass first destroys a root: the queue rarely follows
+    // the roots' order (a product's destroy queues the products it carries).
+    std::unordered_map<const SceneObject*, std::size_t> rootSlots;
+    bool rootSlotsValid = false;
     bool destroyPassRunning = false;
     // Creation order; destroyed entries are cleared and compacted at the end of the frame.
     std::vector<Component*> components;

@@ -154,4 +154,25 @@ TEST_F(OverlapNotificationTest, OnlyActiveEnabledComponentsAndCollidersTakePart)
     EXPECT_THAT(Step(), ElementsAre("door<wall"));
 }
 
+// The pairing follows bodies that move between steps, and bodies given or taken after the first
+// step, though no collider's own object moved.
+TEST_F(OverlapNotificationTest, PairsFollowMovedBodiesAndBodiesAddedOrRemovedLater) {
+    SceneObject& cabinet = Product("cabinet", {0, 0, 3}, {"door"});
+    Wall("wall", {0, 0, 0.5f});
+    EXPECT_THAT(Step(), IsEmpty());
+    cabinet.transform.SetLocalPosition({0, 0, 0});
+    EXPECT_THAT(Step(), ElementsAre("door<wall", "cabinet<wall", "wall<door"));
+    cabinet.transform.SetLocalPosition({0, 0, -3});
+    EXPECT_THAT(Step(), IsEmpty());
+
+    SceneObject& crate = Box("crate", {0, 0, 5}).GetObject();
+    Record(crate, "crate");
+    Wall("fence", {0, 0, 5.5f});
+    EXPECT_THAT(Step(), IsEmpty());
+    Engine::Rigidbody& body = crate.AddComponent<Engine::Rigidbody>();
+    EXPECT_THAT(Step(), ElementsAre("crate<fence", "fence<crate"));
+    world.DestroyImmediate(body);
+    EXPECT_THAT(Step(), IsEmpty());
+}
+
 }  // namespace
