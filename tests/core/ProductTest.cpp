@@ -119,6 +119,14 @@ TEST_F(ProductTest, RegistryIdsAndOutOfRangeLookups) {
     W().Destroy(first->GetObject());
     S().Frame();
     EXPECT_EQ(second->GetID(), 0);
+
+    // Ids close up behind a product destroyed at once, wherever it stood.
+    Product* third = S().Place("product_box");
+    Product* fourth = S().Place("product_box");
+    W().DestroyImmediate(third->GetObject());
+    EXPECT_EQ(fourth->GetID(), 1);
+    EXPECT_EQ(Product::GetFromID(1), fourth);
+    EXPECT_EQ(Product::All(), (std::vector<Product*>{second, fourth}));
 }
 
 TEST_F(ProductTest, WarnsOnItsFirstFrameWhenTheTemplateWasNotSet) {

@@ -192,6 +192,27 @@ TEST_F(SurfaceColliderTest, SetSurfaceRegistersOnceAndMovesBetweenSurfaces) {
     EXPECT_THAT(wall.Objects(), IsEmpty());
 }
 
+// Taken off out of order, footprints leave the others in registration order; one put back comes
+// last, and the surface knows which it holds throughout.
+TEST_F(SurfaceColliderTest, FootprintsTakenOffOutOfOrderLeaveTheOthersInOrder) {
+    Surface& wall = AddSurface("surface_wall");
+    Surface& other = AddSurface("surface_wall", {0, 1.2f, 2}, {4, 2.4f});
+    SurfaceCollider& p0 = PlaceOn("surface_cabinet", wall, {-1.5f, 0});
+    SurfaceCollider& p1 = PlaceOn("surface_cabinet", wall, {-0.5f, 0});
+    SurfaceCollider& p2 = PlaceOn("surface_cabinet", wall, {0.5f, 0});
+    SurfaceCollider& p3 = PlaceOn("surface_cabinet", wall, {1.5f, 0});
+    p2.SetSurface(&other);
+    p0.SetSurface(&other);
+    EXPECT_FALSE(wall.HasObject(p0));
+    EXPECT_TRUE(wall.HasObject(p3));
+    EXPECT_THAT(wall.Objects(), ElementsAre(&p1, &p3));
+    p0.SetSurface(&wall);
+    EXPECT_TRUE(wall.HasObject(p0));
+    world.DestroyImmediate(p3.GetObject());
+    EXPECT_THAT(wall.Objects(), ElementsAre(&p1, &p0));
+    EXPECT_THAT(other.Objects(), ElementsAre(&p2));
+}
+
 TEST_F(SurfaceColliderTest, PositioningWithoutASurfaceWarnsAndLeavesTheProductAlone) {
     StandardConfigurator::Product* product = Place("surface_cabinet");
     SurfaceCollider& footprint = *product->surfaceCollider();

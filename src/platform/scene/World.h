@@ -148,7 +148,7 @@ private:
     // Where each root stands, built when a pass first destroys a root: the queue rarely follows
     // the roots' order (a product's destroy queues the products it carries).
     std::unordered_map<const SceneObject*, std::size_t> rootSlots;
-    bool rootSlotsValid = false;
+    mutable bool rootSlotsValid = false;
     bool destroyPassRunning = false;
     // Creation order; destroyed entries are cleared and compacted at the end of the frame.
     std::vector<Component*> components;

@@ -252,4 +252,54 @@ TEST_F(SceneHooksTest, FindAllFollowsComponentsMadeAndDestroyedBetweenQueries) {
     EXPECT_EQ(world.FindAll<HookRecorder>(true).size(), 2u);
 }
 
+// The positions kept per type move with the components when destroyed ones are taken out, also
+// for components made after the last query, which are looked at once.
+TEST_F(SceneHooksTest, FindAllKeepsItsPlaceWhenTheFrameTakesOutDestroyedComponents) {
+    const auto tags = [this] {
+        std::vector<std::string> found;
+        for (const HookRecorder* recorder : world.FindAll<HookRecorder>())
+            found.push_back(recorder->tag);
+        return found;
+    };
+    SceneObject& a = world.CreateObject("a");
+    Record(a, "a");
+    SceneObject& b = world.CreateObject("b");
+    Record(b, "b");
+    EXPECT_THAT(tags(), ElementsAre("a", "b"));
+    world.Destroy(a);
+    Record(world.CreateObject("c"), "c");
+    world.RunFrame(0.0);
+    EXPECT_THAT(tags(), ElementsAre("b", "c"));
+    world.Destroy(b);
+    world.RunFrame(0.0);
+    Record(world.CreateObject("d"), "d");
+    EXPECT_THAT(tags(), ElementsAre("c", "d"));
+    EXPECT_EQ(world.FindAll<HookRecorder>(true).size(), 2u);
+}
+
+// Roots made, or moved under another object, by a destroy hook in the middle of a pass: the
+// pass still finds the roots it destroys after them.
+TEST_F(SceneHooksTest, RootsMadeOrMovedByADestroyHookAreHandledInTheSamePass) {
+    SceneObject& a = world.CreateObject("a");
+    SceneObject& keep = world.CreateObject("keep");
+    SceneObject& b = world.CreateObject("b");
+    SceneObject& c = world.CreateObject("c");
+    SceneObject& d = world.CreateObject("d");
+    Record(c, "c").onHook = [&](HookRecorder&, const char* hook) {
+        if (std::string(hook) != "Destroy")
+            return;
+        world.Destroy(world.CreateObject("late"));
+        d.SetParent(&keep);
+        world.Destroy(b);
+    };
+    world.Destroy(c);
+    world.Destroy(a);
+    world.RunFrame(0.0);
+    ASSERT_EQ(world.GetRootCount(), 1u);
+    EXPECT_EQ(world.GetRoot(0).name, "keep");
+    ASSERT_EQ(keep.GetChildCount(), 1u);
+    EXPECT_EQ(keep.GetChild(0).name, "d");
+    EXPECT_EQ(world.Find("late"), nullptr);
+}
+
 }  // namespace
