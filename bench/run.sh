@@ -1,14 +1,13 @@
-#!/ usr / bin / env bash
-#Builds the release preset and prints the figures of the scaling table : the median of each
-#benchmark at each size, the growth exponent from the smallest to the largest size, and the
-#demo run's peak memory (with a local korvan-server, as scripts/demo.sh starts it).
-#Usage : bench / run.sh[--no - build][--no - bench][--no - demo]
+#!/usr/bin/env bash
+# Builds the release preset and prints the figures of the scaling table: the median of each
+# benchmark at each size, the growth exponent from the smallest to the largest size, and the
+# demo run's peak memory (with a local korvan-server, as scripts/demo.sh starts it).
+# Usage: bench/run.sh [--no-build] [--no-bench] [--no-demo]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=1 bench=1 demo=1
-for arg in "$@";
-do
+for arg in "$@"; do
     case "$arg" in
     --no-build) build=0 ;;
     --no-bench) bench=0 ;;
@@ -37,11 +36,11 @@ from collections import defaultdict
 runs = defaultdict(dict)
 unit = {}
 for b in json.load(open(sys.argv[1]))["benchmarks"]:
-        if b.get("aggregate_name") != "median":
+    if b.get("aggregate_name") != "median":
         continue
     name, _, size = b["run_name"].partition("/")
     size = size.split("/")[0]
-#Processor time : on a shared machine it varies less than the wall clock.
+    # Processor time: on a shared machine it varies less than the wall clock.
     runs[name][int(size)] = b["cpu_time"]
     unit[name] = b["time_unit"]
 goals = {"LoadScene": (5000, 50, "ms"), "BM_Overview": (16000, 16, "ms"),
@@ -63,23 +62,17 @@ for name, sizes in runs.items():
 PY
 fi
 
-if [ "$demo" = 1 ];
-    then
-#shellcheck source = scripts / local - server.sh
-                source scripts /
-            local -
-        server.sh start_local_server "$run" bench mkdir -
-        p "$run/out"
-#The demo script starts on the first - start screens : a store of its own, emptied each time.
-        rm -
-        rf "$run/store" export KORVAN_KEY_VALUE_STORE_FOLDER =
-        "$run/store" / usr / bin / time - v./ build / release / app / korvan -
-                configurator-- headless-- script scripts / robot / demo.json-- out "$run/out" >
-            "$run/demo.out" 2 > "$run/demo.time" ||
-    {
-        tail - 20 "$run/demo.time";
-        exit 1;
-    }
-    rss = $(sed - n 's/^\s*Maximum resident set size (kbytes): //p' "$run/demo.time") python3 - c
-          "k=$rss; print('demo peak RSS: %.1f MiB (%.1f MB; goal <= 150 MB: %s)' % (k/1024, "
-          "k*1.024/1000, 'met' if k*1.024/1000 <= 150 else 'MISSED'))" fi
+if [ "$demo" = 1 ]; then
+    # shellcheck source=scripts/local-server.sh
+    source scripts/local-server.sh
+    start_local_server "$run" bench
+    mkdir -p "$run/out"
+    # The demo script starts on the first-start screens: a store of its own, emptied each time.
+    rm -rf "$run/store"
+    export KORVAN_KEY_VALUE_STORE_FOLDER="$run/store"
+    /usr/bin/time -v ./build/release/app/korvan-configurator --headless \
+        --script scripts/robot/demo.json --out "$run/out" >"$run/demo.out" 2>"$run/demo.time" ||
+        { tail -20 "$run/demo.time"; exit 1; }
+    rss=$(sed -n 's/^\s*Maximum resident set size (kbytes): //p' "$run/demo.time")
+    python3 -c "k=$rss; print('demo peak RSS: %.1f MiB (%.1f MB; goal <= 150 MB: %s)' % (k/1024, k*1.024/1000, 'met' if k*1.024/1000 <= 150 else 'MISSED'))"
+fi
