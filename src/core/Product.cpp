@@ -14,22 +14,10 @@
 
 namespace StandardConfigurator {
 
-std::vector<Product*> Product::all;
-bool Product::allHasGaps = false;
+Engine::SlotList<Product> Product::all{&Product::allIndex};
 
 const std::vector<Product*>& Product::All() {
-    if (allHasGaps) {
-        allHasGaps = false;
-        std::size_t kept = 0;
-        for (Product* product : all) {
-            if (product != nullptr) {
-                product->allIndex = kept;
-                all[kept++] = product;
-            }
-        }
-        all.resize(kept);
-    }
-    return all;
+    return all.Items();
 }
 
 namespace {
@@ -216,8 +204,7 @@ void Product::OnClick() {}
 void Product::OnDrag() {}
 
 void Product::OnCreate() {
-    allIndex = all.size();
-    all.push_back(this);
+    all.Add(*this);
     if (SurfaceCollider* footprint = surfaceCollider())
         footprint->product = this;
 }
@@ -238,10 +225,7 @@ void Product::OnDestroy() {
                 world->Destroy(supported->GetObject());
         }
     }
-    if (allIndex < all.size() && all[allIndex] == this) {
-        all[allIndex] = nullptr;
-        allHasGaps = true;
-    }
+    all.Remove(*this);
 }
 
 }  // namespace StandardConfigurator

@@ -8,6 +8,7 @@
 #include "core/IClickable.h"
 #include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/SlotList.h"
 
 namespace StandardConfigurator {
 
@@ -77,10 +78,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    // A destroyed product empties its slot and All() closes the gaps once: clearing a room of
-    // thousands of products would otherwise move the rest of the list for each.
-    static std::vector<Product*> all;
-    static bool allHasGaps;
+    // Clearing a room of thousands of products would otherwise move the rest of the list for each.
+    static Engine::SlotList<Product> all;
     std::size_t allIndex = 0;
     Engine::Ref<SurfaceCollider> cachedSurfaceCollider;
     Engine::Ref<Draggable> cachedDraggable;

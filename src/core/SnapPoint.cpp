@@ -13,22 +13,10 @@
 
 namespace StandardConfigurator {
 
-std::vector<SnapPoint*> SnapPoint::all;
-bool SnapPoint::allHasGaps = false;
+Engine::SlotList<SnapPoint> SnapPoint::all{&SnapPoint::allIndex};
 
 const std::vector<SnapPoint*>& SnapPoint::All() {
-    if (allHasGaps) {
-        allHasGaps = false;
-        std::size_t kept = 0;
-        for (SnapPoint* point : all) {
-            if (point != nullptr) {
-                point->allIndex = kept;
-                all[kept++] = point;
-            }
-        }
-        all.resize(kept);
-    }
-    return all;
+    return all.Items();
 }
 
 void SnapPoint::VisitFields(Engine::FieldVisitor& visitor) {
@@ -91,7 +79,7 @@ bool SnapPoint::IsDouble() const {
         return false;
     }
     const glm::vec3 position = GetTransform().GetPosition();
-    for (const SnapPoint* other : all) {
+    for (const SnapPoint* other : all.WithGaps()) {
         if (other == nullptr || other == this || !other->disableDoubles || other->Hidden()) {
             continue;
         }
@@ -118,8 +106,7 @@ bool SnapPoint::IsBlocked() const {
 }
 
 void SnapPoint::OnCreate() {
-    allIndex = all.size();
-    all.push_back(this);
+    all.Add(*this);
     product = GetComponentInParent<Product>(true);
 }
 
@@ -149,10 +136,7 @@ DraggableSnap* SnapPoint::InstantiateStartProduct() {
 }
 
 void SnapPoint::OnDestroy() {
-    if (allIndex < all.size() && all[allIndex] == this) {
-        all[allIndex] = nullptr;
-        allHasGaps = true;
-    }
+    all.Remove(*this);
     // A proxy that outlives this point must not stay occupied by it.
     for (const Engine::Ref<SnapPointProxy>& proxy : proxies) {
         if (proxy && proxy->occupier.Get() == this) {

@@ -11,6 +11,7 @@
 #include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
+#include "platform/scene/SlotList.h"
 
 namespace StandardConfigurator {
 
@@ -65,8 +66,7 @@ protected:
 private:
     // A destroyed point empties its slot; All() closes the gaps once, so clearing a room of
     // thousands of points stays linear in whatever order they go.
-    static std::vector<SnapPoint*> all;
-    static bool allHasGaps;
+    static Engine::SlotList<SnapPoint> all;
     std::size_t allIndex = 0;
     Engine::Ref<DraggableSnap> occupier;
 };

@@ -10,22 +10,10 @@ using namespace Server;
 
 namespace Furniture {
 
-std::vector<ProductMaterialInfo*> ProductMaterialInfo::all;
-bool ProductMaterialInfo::allHasGaps = false;
+Engine::SlotList<ProductMaterialInfo> ProductMaterialInfo::all{&ProductMaterialInfo::allIndex};
 
 const std::vector<ProductMaterialInfo*>& ProductMaterialInfo::All() {
-    if (allHasGaps) {
-        allHasGaps = false;
-        std::size_t kept = 0;
-        for (ProductMaterialInfo* info : all) {
-            if (info != nullptr) {
-                info->allIndex = kept;
-                all[kept++] = info;
-            }
-        }
-        all.resize(kept);
-    }
-    return all;
+    return all.Items();
 }
 
 void ProductMaterialInfo::VisitFields(Engine::FieldVisitor& visitor) {
@@ -101,15 +89,11 @@ void ProductMaterialInfo::OnCreate() {
     const std::vector<KorvanMaterial*> offered = priceGroup.GetMaterials();
     if (!offered.empty() && offered.front() != nullptr)
         ChangeMaterial(offered.front()->material.Get());
-    allIndex = all.size();
-    all.push_back(this);
+    all.Add(*this);
 }
 
 void ProductMaterialInfo::OnDestroy() {
-    if (allIndex < all.size() && all[allIndex] == this) {
-        all[allIndex] = nullptr;
-        allHasGaps = true;
-    }
+    all.Remove(*this);
 }
 
 }  // namespace Furniture

@@ -11,6 +11,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/SlotList.h"
 
 namespace Furniture {
 
@@ -48,8 +49,7 @@ protected:
 private:
     // A destroyed slot empties its place and All() closes the gaps once, so clearing a room
     // stays linear.
-    static std::vector<ProductMaterialInfo*> all;
-    static bool allHasGaps;
+    static Engine::SlotList<ProductMaterialInfo> all;
     std::size_t allIndex = 0;
     Engine::Ref<Engine::MeshRenderer> _renderer;
 };

@@ -28,6 +28,14 @@ protected:
         return taken;
     }
 
+    // What FindAll finds, by tag, in its order.
+    std::vector<std::string> Tags() const {
+        std::vector<std::string> found;
+        for (const HookRecorder* recorder : world.FindAll<HookRecorder>())
+            found.push_back(recorder->tag);
+        return found;
+    }
+
     // Declared before the world: the world's teardown still writes disable and destroy hooks.
     std::vector<std::string> journal;
     World world;
@@ -223,57 +231,45 @@ TEST_F(SceneHooksTest, RootsDestroyedInAPassAreGoneForTheHooksAfterThem) {
 // FindAll remembers where each type's components are; components made, destroyed, deactivated
 // and made again between queries still come back exactly, in creation order.
 TEST_F(SceneHooksTest, FindAllFollowsComponentsMadeAndDestroyedBetweenQueries) {
-    const auto tags = [this] {
-        std::vector<std::string> found;
-        for (const HookRecorder* recorder : world.FindAll<HookRecorder>())
-            found.push_back(recorder->tag);
-        return found;
-    };
     SceneObject& a = world.CreateObject("a");
     Record(a, "a");
     SceneObject& b = world.CreateObject("b");
     Record(b, "b");
     world.CreateObject("plain");
-    EXPECT_THAT(tags(), ElementsAre("a", "b"));
+    EXPECT_THAT(Tags(), ElementsAre("a", "b"));
     SceneObject& c = world.CreateObject("c");
     Record(c, "c");
-    EXPECT_THAT(tags(), ElementsAre("a", "b", "c"));
+    EXPECT_THAT(Tags(), ElementsAre("a", "b", "c"));
     world.Destroy(a);
-    EXPECT_THAT(tags(), ElementsAre("a", "b", "c")) << "found until the frame's end";
+    EXPECT_THAT(Tags(), ElementsAre("a", "b", "c")) << "found until the frame's end";
     world.RunFrame(0.0);
     Record(world.CreateObject("d"), "d");
     b.SetActive(false);
-    EXPECT_THAT(tags(), ElementsAre("c", "d"));
+    EXPECT_THAT(Tags(), ElementsAre("c", "d"));
     EXPECT_EQ(world.FindFirst<HookRecorder>()->tag, "c");
     ASSERT_NE(world.FindFirst<HookRecorder>(true), nullptr);
     EXPECT_EQ(world.FindFirst<HookRecorder>(true)->tag, "b");
     world.DestroyImmediate(c);
-    EXPECT_THAT(tags(), ElementsAre("d"));
+    EXPECT_THAT(Tags(), ElementsAre("d"));
     EXPECT_EQ(world.FindAll<HookRecorder>(true).size(), 2u);
 }
 
 // The positions kept per type move with the components when destroyed ones are taken out, also
 // for components made after the last query, which are looked at once.
 TEST_F(SceneHooksTest, FindAllKeepsItsPlaceWhenTheFrameTakesOutDestroyedComponents) {
-    const auto tags = [this] {
-        std::vector<std::string> found;
-        for (const HookRecorder* recorder : world.FindAll<HookRecorder>())
-            found.push_back(recorder->tag);
-        return found;
-    };
     SceneObject& a = world.CreateObject("a");
     Record(a, "a");
     SceneObject& b = world.CreateObject("b");
     Record(b, "b");
-    EXPECT_THAT(tags(), ElementsAre("a", "b"));
+    EXPECT_THAT(Tags(), ElementsAre("a", "b"));
     world.Destroy(a);
     Record(world.CreateObject("c"), "c");
     world.RunFrame(0.0);
-    EXPECT_THAT(tags(), ElementsAre("b", "c"));
+    EXPECT_THAT(Tags(), ElementsAre("b", "c"));
     world.Destroy(b);
     world.RunFrame(0.0);
     Record(world.CreateObject("d"), "d");
-    EXPECT_THAT(tags(), ElementsAre("c", "d"));
+    EXPECT_THAT(Tags(), ElementsAre("c", "d"));
     EXPECT_EQ(world.FindAll<HookRecorder>(true).size(), 2u);
 }
 
