@@ -14,16 +14,23 @@ Transform* Transform::GetParent() const {
 }
 
 void Transform::SetLocalPosition(const glm::vec3& value) {
+    // Layouts set the same pose frame after frame; only a change is a move.
+    if (storedPosition == value)
+        return;
     storedPosition = value;
     Moved();
 }
 
 void Transform::SetLocalRotation(const glm::quat& value) {
+    if (storedRotation == value)
+        return;
     storedRotation = value;
     Moved();
 }
 
 void Transform::SetLocalScale(const glm::vec3& value) {
+    if (storedScale == value)
+        return;
     storedScale = value;
     Moved();
 }
