@@ -162,7 +162,7 @@ void BM_Overview(benchmark::State& state) {
         lines = overview.products.size();
         benchmark::DoNotOptimize(overview.totalPrice);
     }
-    state.counters["products"] = static_cast<double>(StandardConfigurator::Product::all.size());
+    state.counters["products"] = static_cast<double>(StandardConfigurator::Product::All().size());
     state.counters["lines"] = static_cast<double>(lines);
     KorvanProductOverview::SetDriverCountOffset(0);
 }

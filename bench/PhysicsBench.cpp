@@ -29,8 +29,8 @@ struct Room {
         std::uniform_real_distribution<float> angle(0.0f, 6.2831853f);
         for (int i = 0; i < kColliderCount; ++i) {
             Engine::SceneObject& object = world.CreateObject("box");
-            object.transform.localPosition = {x(random), y(random), x(random)};
-            object.transform.localRotation = glm::angleAxis(angle(random), glm::vec3(0, 1, 0));
+            object.transform.SetLocalPosition({x(random), y(random), x(random)});
+            object.transform.SetLocalRotation(glm::angleAxis(angle(random), glm::vec3(0, 1, 0)));
             object.AddComponent<Engine::BoxCollider>().size = {size(random), size(random),
                                                                size(random)};
         }
@@ -101,7 +101,7 @@ void PhysicsStepWithOneMovingBody(benchmark::State& state) {
     product.AddComponent<Engine::BoxCollider>().size = {0.8f, 1.8f, 0.6f};
     std::size_t next = 0;
     for (auto _ : state) {
-        product.transform.localPosition = room.queryPoints[next];
+        product.transform.SetLocalPosition(room.queryPoints[next]);
         room.world.RunFrame(Engine::World::FixedDeltaTime());
         next = (next + 1) % room.queryPoints.size();
     }

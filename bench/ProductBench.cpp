@@ -38,7 +38,7 @@ struct FurnishedWall {
         for (int i = 0; i < kCabinetCount; ++i) {
             Product& cabinet = Part("cabinet", {i * 1.0f, 0, 0}, {0.8f, 0.8f, 0.6f});
             Engine::SceneObject& top = world.CreateObject("top", &cabinet.GetObject());
-            top.transform.localPosition = {0, 0.4f, 0};
+            top.transform.SetLocalPosition({0, 0.4f, 0});
             top.AddComponent<Surface>().size = {0.8f, 0.6f};
             top.GetComponent<Surface>()->surfaceType = &topType;
             for (float x : {-0.2f, 0.2f})
@@ -54,14 +54,14 @@ struct FurnishedWall {
 
     Product& Part(const char* name, glm::vec3 position, glm::vec3 size) {
         Engine::SceneObject& object = world.CreateObject(name);
-        object.transform.localPosition = position;
+        object.transform.SetLocalPosition(position);
         object.AddComponent<Engine::BoxCollider>().size = size;
         object.AddComponent<Engine::Rigidbody>();
         return object.AddComponent<Product>();
     }
     SnapPoint& Point(Product& owner, glm::vec3 position) {
         Engine::SceneObject& object = world.CreateObject("point", &owner.GetObject());
-        object.transform.localPosition = position;
+        object.transform.SetLocalPosition(position);
         return object.AddComponent<SnapPoint>();
     }
     Product& Module(SnapPoint& point, glm::vec3 size) {

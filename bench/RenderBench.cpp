@@ -131,7 +131,7 @@ struct RenderRoom {
     T& AddWidget(Engine::SceneObject& parent, glm::vec2 position, glm::vec2 size) {
         Engine::SceneObject& object = world.CreateObject("Widget", &parent);
         object.SetLayer(5);
-        object.transform.localPosition = {position, 0};
+        object.transform.SetLocalPosition({position, 0});
         T& widget = object.AddComponent<T>();
         widget.width = size.x;
         widget.height = size.y;

@@ -55,7 +55,7 @@ struct SnapRoom {
         input.SetScreenSize(1280, 720);
         input.SetDpi(100);
         Engine::SceneObject& cameraObject = world.CreateObject("camera");
-        cameraObject.transform.localPosition = {0, 1.4f, -4};
+        cameraObject.transform.SetLocalPosition({0, 1.4f, -4});
         camera = &cameraObject.AddComponent<Engine::Camera>();
         camera->isMain = true;
         camera->SetPixelSize(1280, 720);
@@ -63,8 +63,8 @@ struct SnapRoom {
         for (int row = 0; row < pointCount / kPointsPerCabinet / kColumns; ++row) {
             for (int column = 0; column < kColumns; ++column) {
                 Product& cabinet = Spawn(*cabinetTemplate);
-                cabinet.GetTransform().localPosition = {-4.05f + 0.9f * column, 0.0f,
-                                                        1.0f + 1.5f * row};
+                cabinet.GetTransform().SetLocalPosition(
+                    {-4.05f + 0.9f * column, 0.0f, 1.0f + 1.5f * row});
             }
         }
         Product& shelf = Spawn(*shelfTemplate);
@@ -82,7 +82,7 @@ struct SnapRoom {
     }
 
     void BlockNearestPoints() {
-        std::vector<SnapPoint*> byDistance = SnapPoint::all;
+        std::vector<SnapPoint*> byDistance = SnapPoint::All();
         std::stable_sort(byDistance.begin(), byDistance.end(), [this](SnapPoint* a, SnapPoint* b) {
             return ScreenDistance(*a) < ScreenDistance(*b);
         });
@@ -114,7 +114,7 @@ struct SnapRoom {
         AddBox(*cabinet, {0, 0.99f, 0.2f}, {0.8f, 0.02f, 0.4f});
         for (int i = 0; i < kPointsPerCabinet; ++i) {
             Engine::SceneObject& child = cabinet->CreateChild("shelf_point");
-            child.transform.localPosition = {0, 0.05f + 0.09f * i, 0.2f};
+            child.transform.SetLocalPosition({0, 0.05f + 0.09f * i, 0.2f});
             auto& point = child.AddComponent<SnapPoint>();
             point.allowedProducts.SetValue({shelf.GetComponent<Product>()});
         }

@@ -65,7 +65,7 @@ struct WallScene {
         world.GetExtension<Engine::UiQueryService>().Install(&ui);
 
         Engine::SceneObject& cameraObject = world.CreateObject("Main Camera");
-        cameraObject.transform.localPosition = {0, 0, -6};
+        cameraObject.transform.SetLocalPosition({0, 0, -6});
         camera = &cameraObject.AddComponent<Engine::Camera>();
         camera->isMain = true;
         camera->SetPixelSize(1280, 720);

@@ -17,7 +17,7 @@ for arg in "$@"; do
 done
 if [ "$build" = 1 ]; then
     cmake --preset release >/dev/null
-    cmake --build --preset release -j 6 --target korvan_bench korvan-configurator korvan-server \
+    cmake --build --preset release -j 3 --target korvan_bench korvan-configurator korvan-server \
         >/dev/null
 fi
 

@@ -23,7 +23,7 @@ void OrbitThumb::OnUiPress(bool isDown) {
     if (MOPZCamera* camera = MOPZCamera::instance.Get())
         camera->lockControls = isDown;
     if (!isDown && knob)
-        knob->transform.localPosition = glm::vec3(0.0f);
+        knob->transform.SetLocalPosition(glm::vec3(0.0f));
 }
 
 bool OrbitThumb::ScreenCentre(glm::vec2& centre) const {
@@ -41,7 +41,7 @@ void OrbitThumb::PlaceKnob(glm::vec2 screen) {
         return;
     const Engine::SceneObject* parent = knob->GetParent();
     const glm::vec2 local = root->ScreenToLocal(parent != nullptr ? *parent : GetObject(), screen);
-    knob->transform.localPosition = {local.x, local.y, knob->transform.localPosition.z};
+    knob->transform.SetLocalPosition({local.x, local.y, knob->transform.localPosition.z});
 }
 
 void OrbitThumb::OnFrame() {

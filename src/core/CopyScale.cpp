@@ -12,7 +12,7 @@ void CopyScale::VisitFields(Engine::FieldVisitor& visitor) {
 
 void CopyScale::OnFrame() {
     if (target)
-        GetTransform().localScale = target->transform.localScale;
+        GetTransform().SetLocalScale(target->transform.localScale);
 }
 
 }  // namespace StandardConfigurator

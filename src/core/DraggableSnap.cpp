@@ -74,7 +74,7 @@ void DraggableSnap::PlaceAt(const SnapPoint& target) {
     Engine::Transform& own = GetTransform();
     own.SetPosition(pose.GetPosition());
     own.SetRotation(pose.GetRotation());
-    own.localScale = pose.localScale;
+    own.SetLocalScale(pose.localScale);
 }
 
 bool DraggableSnap::FitsOn(SnapPoint& candidate) {
@@ -221,7 +221,7 @@ void DraggableSnap::OnDestroy() {
 
 SnapPoint* DraggableSnap::GetNearestPoint(Engine::Camera& camera, glm::vec2 pointer,
                                           float& distance) {
-    return GetNearestPoint(camera, pointer, SnapPoint::all, distance);
+    return GetNearestPoint(camera, pointer, SnapPoint::All(), distance);
 }
 
 SnapPoint* DraggableSnap::GetNearestPoint(Engine::Camera& camera, glm::vec2 pointer,
@@ -229,11 +229,12 @@ SnapPoint* DraggableSnap::GetNearestPoint(Engine::Camera& camera, glm::vec2 poin
     distance = std::numeric_limits<float>::infinity();
     CaptureObstructionShapes();
     candidates.clear();
+    const Engine::Camera::Projector projector = camera.GetProjector();
     for (SnapPoint* candidate : points) {
         if (candidate == nullptr || !FitsOn(*candidate)) {
             continue;
         }
-        const glm::vec3 screen = camera.WorldToScreenPoint(candidate->GetTransform().GetPosition());
+        const glm::vec3 screen = projector.ToScreen(candidate->GetTransform().GetPosition());
         // A point behind the camera has no place on the screen.
         if (screen.z <= 0.0f) {
             continue;

@@ -126,7 +126,7 @@ void DraggableSurfaceObject::SnapToNeighbours(SurfaceCollider& footprint) {
     }
     // A snap moves the footprint and may re-place the products resting on it; walk a copy so
     // the surface's list can change underneath.
-    const std::vector<Engine::Ref<SurfaceCollider>> neighbours = footprint.surface->objects;
+    const std::vector<Engine::Ref<SurfaceCollider>> neighbours = footprint.surface->Objects();
     for (const Engine::Ref<SurfaceCollider>& entry : neighbours) {
         SurfaceCollider* other = entry.Get();
         if (other == nullptr || other == &footprint) {

@@ -100,7 +100,7 @@ void Measurer::SetLinesActive(bool active) {
 
 void Measurer::UpdatePositions() {
     Engine::Bounds box = Engine::Bounds::Empty();
-    for (Product* product : Product::all) {
+    for (Product* product : Product::All()) {
         if (!product->GetObject().IsActiveInHierarchy())
             continue;
         for (const Engine::MeshRenderer* renderer :
@@ -118,7 +118,7 @@ void Measurer::UpdatePositions() {
 
     const auto place = [](const Line& line, const glm::vec3& position) {
         if (line.container)
-            line.container->transform.localPosition = position;
+            line.container->transform.SetLocalPosition(position);
     };
     place(top, {0, s.y + kLineGap, 0});
     place(left, {-kLineGap - s.x / 2, s.y / 2, 0});

@@ -14,7 +14,11 @@
 
 namespace StandardConfigurator {
 
-std::vector<Product*> Product::all;
+Engine::SlotList<Product> Product::all{&Product::allIndex};
+
+const std::vector<Product*>& Product::All() {
+    return all.Items();
+}
 
 namespace {
 
@@ -31,18 +35,19 @@ void Product::VisitFields(Engine::FieldVisitor& visitor) {
 }
 
 int Product::GetID() const {
-    const auto it = std::find(all.begin(), all.end(), this);
-    return it == all.end() ? -1 : static_cast<int>(it - all.begin());
+    const std::vector<Product*>& list = All();
+    return allIndex < list.size() && list[allIndex] == this ? static_cast<int>(allIndex) : -1;
 }
 
 Product* Product::GetFromID(int id) {
-    if (id < 0 || id >= static_cast<int>(all.size())) {
+    const std::vector<Product*>& list = All();
+    if (id < 0 || id >= static_cast<int>(list.size())) {
         Engine::Log::Error("Product::GetFromID(): id " + std::to_string(id) +
                            " is outside the product list, which holds " +
-                           std::to_string(all.size()) + " products");
+                           std::to_string(list.size()) + " products");
         return nullptr;
     }
-    return all[static_cast<std::size_t>(id)];
+    return list[static_cast<std::size_t>(id)];
 }
 
 SurfaceCollider* Product::surfaceCollider() {
@@ -130,7 +135,7 @@ void Product::AddSupportedProducts(std::vector<Product*>& list, bool recursive) 
     for (const Engine::Ref<Surface>& surface : surfaces()) {
         if (!surface)
             continue;
-        for (const Engine::Ref<SurfaceCollider>& footprint : surface->objects) {
+        for (const Engine::Ref<SurfaceCollider>& footprint : surface->Objects()) {
             if (footprint)
                 append(footprint->product.Get());
         }
@@ -147,7 +152,7 @@ bool Product::HasSupportedProducts() {
     for (const Engine::Ref<Surface>& surface : surfaces()) {
         if (!surface)
             continue;
-        for (const Engine::Ref<SurfaceCollider>& footprint : surface->objects) {
+        for (const Engine::Ref<SurfaceCollider>& footprint : surface->Objects()) {
             if (footprint)
                 return true;
         }
@@ -199,7 +204,7 @@ void Product::OnClick() {}
 void Product::OnDrag() {}
 
 void Product::OnCreate() {
-    all.push_back(this);
+    all.Add(*this);
     if (SurfaceCollider* footprint = surfaceCollider())
         footprint->product = this;
 }
@@ -220,9 +225,7 @@ void Product::OnDestroy() {
                 world->Destroy(supported->GetObject());
         }
     }
-    const auto it = std::find(all.begin(), all.end(), this);
-    if (it != all.end())
-        all.erase(it);
+    all.Remove(*this);
 }
 
 }  // namespace StandardConfigurator

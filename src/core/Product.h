@@ -8,6 +8,7 @@
 #include "core/IClickable.h"
 #include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/SlotList.h"
 
 namespace StandardConfigurator {
 
@@ -23,12 +24,12 @@ public:
     bool spawnWithStartProducts = true;
 
     // Every product component that exists, in creation order; deactivated products stay listed.
-    static std::vector<Product*> all;
-    // The products of `all` that are a T, in its order.
+    [[nodiscard]] static const std::vector<Product*>& All();
+    // The products of All() that are a T, in its order.
     template <class T>
     [[nodiscard]] static std::vector<T*> AllOf() {
         std::vector<T*> typed;
-        for (Product* product : all) {
+        for (Product* product : All()) {
             if (auto* each = dynamic_cast<T*>(product))
                 typed.push_back(each);
         }
@@ -77,6 +78,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Clearing a room of thousands of products would otherwise move the rest of the list for each.
+    static Engine::SlotList<Product> all;
+    std::size_t allIndex = 0;
     Engine::Ref<SurfaceCollider> cachedSurfaceCollider;
     Engine::Ref<Draggable> cachedDraggable;
     std::vector<Engine::Ref<SnapPoint>> cachedSnapPoints;

@@ -14,7 +14,7 @@ void SnapActivatedOffset::VisitFields(Engine::FieldVisitor& visitor) {
 
 void SnapActivatedOffset::Evaluate() {
     const bool anyOccupied = StandardConfigurator::SnapOccupancyWatch::AnyOccupied(points);
-    GetTransform().localPosition = anyOccupied ? active : inactive;
+    GetTransform().SetLocalPosition(anyOccupied ? active : inactive);
 }
 
 void SnapActivatedOffset::OnFirstFrame() {

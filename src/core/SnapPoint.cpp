@@ -13,7 +13,11 @@
 
 namespace StandardConfigurator {
 
-std::vector<SnapPoint*> SnapPoint::all;
+Engine::SlotList<SnapPoint> SnapPoint::all{&SnapPoint::allIndex};
+
+const std::vector<SnapPoint*>& SnapPoint::All() {
+    return all.Items();
+}
 
 void SnapPoint::VisitFields(Engine::FieldVisitor& visitor) {
     Component::VisitFields(visitor);
@@ -75,8 +79,8 @@ bool SnapPoint::IsDouble() const {
         return false;
     }
     const glm::vec3 position = GetTransform().GetPosition();
-    for (const SnapPoint* other : all) {
-        if (other == this || !other->disableDoubles || other->Hidden()) {
+    for (const SnapPoint* other : all.WithGaps()) {
+        if (other == nullptr || other == this || !other->disableDoubles || other->Hidden()) {
             continue;
         }
         if (glm::distance(position, other->GetTransform().GetPosition()) < range) {
@@ -102,7 +106,7 @@ bool SnapPoint::IsBlocked() const {
 }
 
 void SnapPoint::OnCreate() {
-    all.push_back(this);
+    all.Add(*this);
     product = GetComponentInParent<Product>(true);
 }
 
@@ -132,10 +136,7 @@ DraggableSnap* SnapPoint::InstantiateStartProduct() {
 }
 
 void SnapPoint::OnDestroy() {
-    // Listed once, when created; a search that stops there keeps clearing a room linear.
-    const auto listed = std::find(all.begin(), all.end(), this);
-    if (listed != all.end())
-        all.erase(listed);
+    all.Remove(*this);
     // A proxy that outlives this point must not stay occupied by it.
     for (const Engine::Ref<SnapPointProxy>& proxy : proxies) {
         if (proxy && proxy->occupier.Get() == this) {

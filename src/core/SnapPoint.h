@@ -11,6 +11,7 @@
 #include "platform/reflect/Ref.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
+#include "platform/scene/SlotList.h"
 
 namespace StandardConfigurator {
 
@@ -20,7 +21,7 @@ public:
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
     // Every snap point that exists, in creation order.
-    static std::vector<SnapPoint*> all;
+    [[nodiscard]] static const std::vector<SnapPoint*>& All();
 
     // The product on this object or its parents, set when created.
     Engine::Ref<Product> product;
@@ -63,6 +64,10 @@ protected:
     void OnFrame() override;
 
 private:
+    // A destroyed point empties its slot; All() closes the gaps once, so clearing a room of
+    // thousands of points stays linear in whatever order they go.
+    static Engine::SlotList<SnapPoint> all;
+    std::size_t allIndex = 0;
     Engine::Ref<DraggableSnap> occupier;
 };
 

@@ -73,33 +73,44 @@ bool Surface::CollidesWithAnything(const Engine::Rect& rect) const {
     return false;
 }
 
+const std::vector<Engine::Ref<SurfaceCollider>>& Surface::Objects() const {
+    if (objectsHaveGaps) {
+        objectsHaveGaps = false;
+        std::size_t kept = 0;
+        for (Engine::Ref<SurfaceCollider>& entry : objects) {
+            if (SurfaceCollider* footprint = entry.Get()) {
+                listed[footprint] = kept;
+                objects[kept++] = std::move(entry);
+            }
+        }
+        objects.resize(kept);
+    }
+    return objects;
+}
+
 void Surface::AddObject(SurfaceCollider& footprint) {
     if (!HasObject(footprint)) {
+        listed[&footprint] = objects.size();
         objects.emplace_back(footprint);
-        listed.insert(&footprint);
     }
 }
 
 void Surface::RemoveObject(SurfaceCollider& footprint) {
-    // Only a footprint that was added can be listed; the others need no search.
-    if (listed.erase(&footprint) == 0)
+    const auto found = listed.find(&footprint);
+    if (found == listed.end())
         return;
-    const auto found = std::find_if(objects.begin(), objects.end(),
-                                    [&footprint](const Engine::Ref<SurfaceCollider>& entry) {
-                                        return entry.Get() == &footprint;
-                                    });
-    if (found != objects.end())
-        objects.erase(found);
+    const std::size_t slot = found->second;
+    listed.erase(found);
+    if (slot < objects.size() && objects[slot].Get() == &footprint) {
+        objects[slot].Reset();
+        objectsHaveGaps = true;
+    }
 }
 
 bool Surface::HasObject(const SurfaceCollider& footprint) const {
-    // The set can still hold the address of a footprint that died unlisted, and a new one can
-    // be made there; the list itself, whose entries empty when their footprint dies, decides.
-    return listed.count(&footprint) != 0 &&
-           std::any_of(objects.begin(), objects.end(),
-                       [&footprint](const Engine::Ref<SurfaceCollider>& entry) {
-                           return entry.Get() == &footprint;
-                       });
+    const auto found = listed.find(&footprint);
+    return found != listed.end() && found->second < objects.size() &&
+           objects[found->second].Get() == &footprint;
 }
 
 void Surface::OnCreate() {

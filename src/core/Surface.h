@@ -2,7 +2,7 @@
 // A rectangular placement surface (a wall, the floor, a table top) with its own 2D coordinates in
 // metres from its centre: x along its right axis, y along its up axis, normal along forward.
 
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -27,8 +27,9 @@ public:
     Engine::Ref<SurfaceType> surfaceType;
     // The product this surface belongs to; none for the room's own walls and floor.
     Engine::Ref<Product> product;
-    // Footprints registered on this surface, in order of registration.
-    std::vector<Engine::Ref<SurfaceCollider>> objects;
+    // Footprints registered on this surface, in order of registration. An entry empties when its
+    // footprint dies unlisted.
+    [[nodiscard]] const std::vector<Engine::Ref<SurfaceCollider>>& Objects() const;
 
     [[nodiscard]] glm::vec2 extents() const { return size * 0.5f; }
     [[nodiscard]] Engine::Rect ToRect() const;
@@ -50,9 +51,13 @@ protected:
     void OnFirstFrame() override;
 
 private:
-    // Every footprint AddObject listed and RemoveObject has not taken off: a room's floor
-    // holds thousands, so registering and unlisting must not search them all.
-    std::unordered_set<const SurfaceCollider*> listed;
+    // A footprint taken off empties its entry, and Objects() closes the gaps once: a room's
+    // floor holds thousands, so clearing it one footprint at a time must not move the rest.
+    mutable std::vector<Engine::Ref<SurfaceCollider>> objects;
+    mutable bool objectsHaveGaps = false;
+    // Where each footprint AddObject listed stands in `objects`; an address whose footprint died
+    // unlisted may remain, so the entry there decides.
+    mutable std::unordered_map<const SurfaceCollider*, std::size_t> listed;
 };
 
 }  // namespace StandardConfigurator

@@ -138,7 +138,7 @@ std::vector<SurfaceCollider*> SurfaceCollider::GetCollisions(bool force) {
     const Engine::Rect shrunk{rect.x + kCollisionTolerance, rect.y + kCollisionTolerance,
                               rect.width - 2 * kCollisionTolerance,
                               rect.height - 2 * kCollisionTolerance};
-    for (const Engine::Ref<SurfaceCollider>& entry : surface->objects) {
+    for (const Engine::Ref<SurfaceCollider>& entry : surface->Objects()) {
         SurfaceCollider* other = entry.Get();
         // A product on its way out (a scene being replaced) leaves only at the frame's end; what
         // is placed meanwhile must not make way for it.

@@ -21,7 +21,7 @@ constexpr float kSurfaceMargin = 0.01f;
 
 // Footprints keep their coordinates on the resized or moved surface and stay inside it.
 void ReplaceFootprints(Surface& surface) {
-    const std::vector<Engine::Ref<SurfaceCollider>> footprints = surface.objects;
+    const std::vector<Engine::Ref<SurfaceCollider>> footprints = surface.Objects();
     for (const Engine::Ref<SurfaceCollider>& footprint : footprints) {
         if (footprint) {
             footprint->SetPosition(footprint->localPos);
@@ -48,8 +48,9 @@ void TableSurfaceStretcher::OnEnable() {
     }
     for (const Engine::Ref<Surface>& end : ends) {
         if (end) {
-            glm::vec3& position = end->GetTransform().localPosition;
+            glm::vec3 position = end->GetTransform().localPosition;
             position.x = Engine::MathUtil::Sign(position.x) * length * 0.5f;
+            end->GetTransform().SetLocalPosition(position);
             ReplaceFootprints(*end);
         }
     }

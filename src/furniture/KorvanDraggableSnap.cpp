@@ -49,8 +49,8 @@ void KorvanDraggableSnap::VisitFields(Engine::FieldVisitor& visitor) {
 }
 
 void KorvanDraggableSnap::Mirror() {
-    glm::vec3& scale = GetTransform().localScale;
-    scale.x = -scale.x;
+    const glm::vec3 scale = GetTransform().localScale;
+    GetTransform().SetLocalScale({-scale.x, scale.y, scale.z});
 }
 
 void KorvanDraggableSnap::OnDragStart() {

@@ -111,7 +111,7 @@ void KorvanDraggableSurfaceObject::CheckGrounded() {
 bool KorvanDraggableSurfaceObject::SlideClear(bool towardsLeft) {
     SurfaceCollider& footprint = *surfaceCollider();
     // Every push passes one more neighbour, so the walk ends within the surface's object count.
-    std::size_t budget = footprint.surface ? footprint.surface->objects.size() + 1 : 1;
+    std::size_t budget = footprint.surface ? footprint.surface->Objects().size() + 1 : 1;
     for (std::vector<SurfaceCollider*> hits = footprint.GetCollisions(false);
          !hits.empty() && budget > 0; hits = footprint.GetCollisions(false), --budget) {
         const SurfaceCollider& other = *hits.front();

@@ -286,7 +286,12 @@ std::optional<IncludedProduct> KorvanProduct::IncludedProducts::FromPoint(SnapPo
 
 std::string KorvanProduct::GetVarenr(const Materials* hMaterialsOverride) {
     const Materials& finishes = hMaterialsOverride != nullptr ? *hMaterialsOverride : hMaterials;
-    for (VarenrRule* rule : GetObject().GetComponents<VarenrRule>()) {
+    // In component order, without a list made for every number asked.
+    const Engine::SceneObject& object = GetObject();
+    for (std::size_t i = 0; i < object.GetComponentCount(); ++i) {
+        auto* rule = dynamic_cast<VarenrRule*>(&object.GetComponentAt(i));
+        if (rule == nullptr)
+            continue;
         if (std::optional<std::string> answer = rule->GetValue(finishes))
             return *answer;
     }

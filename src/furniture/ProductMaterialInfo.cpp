@@ -10,7 +10,11 @@ using namespace Server;
 
 namespace Furniture {
 
-std::vector<ProductMaterialInfo*> ProductMaterialInfo::all;
+Engine::SlotList<ProductMaterialInfo> ProductMaterialInfo::all{&ProductMaterialInfo::allIndex};
+
+const std::vector<ProductMaterialInfo*>& ProductMaterialInfo::All() {
+    return all.Items();
+}
 
 void ProductMaterialInfo::VisitFields(Engine::FieldVisitor& visitor) {
     Component::VisitFields(visitor);
@@ -85,13 +89,11 @@ void ProductMaterialInfo::OnCreate() {
     const std::vector<KorvanMaterial*> offered = priceGroup.GetMaterials();
     if (!offered.empty() && offered.front() != nullptr)
         ChangeMaterial(offered.front()->material.Get());
-    all.push_back(this);
+    all.Add(*this);
 }
 
 void ProductMaterialInfo::OnDestroy() {
-    const auto it = std::find(all.begin(), all.end(), this);
-    if (it != all.end())
-        all.erase(it);
+    all.Remove(*this);
 }
 
 }  // namespace Furniture

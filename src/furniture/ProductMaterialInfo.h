@@ -11,6 +11,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/SlotList.h"
 
 namespace Furniture {
 
@@ -29,7 +30,7 @@ public:
     std::vector<Engine::Ref<KorvanMaterial>> extraMaterials;
 
     // Every slot that exists, in creation order.
-    static std::vector<ProductMaterialInfo*> all;
+    [[nodiscard]] static const std::vector<ProductMaterialInfo*>& All();
 
     // The renderer on the same object, refetched whenever the cached one is gone.
     [[nodiscard]] Engine::MeshRenderer* renderer();
@@ -46,6 +47,10 @@ protected:
     void OnDestroy() override;
 
 private:
+    // A destroyed slot empties its place and All() closes the gaps once, so clearing a room
+    // stays linear.
+    static Engine::SlotList<ProductMaterialInfo> all;
+    std::size_t allIndex = 0;
     Engine::Ref<Engine::MeshRenderer> _renderer;
 };
 

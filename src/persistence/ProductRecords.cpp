@@ -351,8 +351,9 @@ Product* Deserialize(const SerializedProduct& record, const std::vector<Product*
     if (!placed)
         return nullptr;
 
-    glm::vec3& scale = product->GetTransform().localScale;
+    glm::vec3 scale = product->GetTransform().localScale;
     scale.x = record.flipped ? -std::fabs(scale.x) : std::fabs(scale.x);
+    product->GetTransform().SetLocalScale(scale);
     product->visualToggles.SetIndex(record.visualToggleIndex);
     return product;
 }

@@ -61,7 +61,7 @@ void SceneLoader::OnLoadedScene(Engine::World& world, const SerializedJsonScene&
 
 void SceneLoader::ClearScene(Engine::World& world) {
     // Hidden products go too; the world removes them at the end of the frame.
-    for (Product* product : Product::all) {
+    for (Product* product : Product::All()) {
         if (product->GetWorld() == &world)
             world.Destroy(product->GetObject());
     }

@@ -42,7 +42,7 @@ SerializedScene SerializedScene::PackFromScene() {
         int level;
     };
     std::vector<Entry> saved;
-    for (Product* product : Product::all) {
+    for (Product* product : Product::All()) {
         if (product->GetObject().IsActiveSelf() &&
             ProductRecords::KeyOf(*product) != IResource::kIgnoreKey)
             saved.push_back({product, GetProductHierarchyLevel(*product)});

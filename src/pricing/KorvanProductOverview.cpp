@@ -4,10 +4,12 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/log/Log.h"
 #include "platform/scene/ProcessState.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/World.h"
 #include "pricing/DriverWarningMarker.h"
 #include "pricing/Kolli.h"
 #include "pricing/Pricelist.h"
@@ -72,7 +74,10 @@ KorvanProductOverview::KorvanProductOverview(const GetID& getID, const GetPrice&
 
 std::vector<KorvanProduct*> KorvanProductOverview::PricedSceneProducts(ItemNumbers* numbers) {
     std::vector<KorvanProduct*> list;
-    for (KorvanProduct* furniture : StandardConfigurator::Product::AllOf<KorvanProduct>()) {
+    const std::vector<KorvanProduct*> all = StandardConfigurator::Product::AllOf<KorvanProduct>();
+    if (numbers != nullptr)
+        numbers->reserve(all.size());
+    for (KorvanProduct* furniture : all) {
         if (!furniture->IsActiveAndEnabled())
             continue;
         std::string number = furniture->GetVarenr();
@@ -199,8 +204,26 @@ void KorvanProductOverview::Build(const std::vector<KorvanProduct*>& list, const
 void KorvanProductOverview::AddDriverLines(const std::vector<KorvanProduct*>& list,
                                            const GetID& getID, const GetPrice& getPrice,
                                            KorvanProduct* driver, KorvanProduct* fader) {
-    hasDrivers = std::any_of(list.begin(), list.end(), [](const KorvanProduct* product) {
-        return product != nullptr && product->GetComponent<DriverWarningMarker>() != nullptr;
+    // The world's markers are few and listed by type; asking each of thousands of products for
+    // one would look through all their components.
+    Engine::World* world = nullptr;
+    for (const KorvanProduct* product : list) {
+        if (product != nullptr && (world = product->GetWorld()) != nullptr)
+            break;
+    }
+    std::unordered_set<const Engine::SceneObject*> marked;
+    if (world != nullptr) {
+        for (DriverWarningMarker* marker : world->FindAll<DriverWarningMarker>(true)) {
+            if (const auto* component = dynamic_cast<const Engine::Component*>(marker))
+                marked.insert(&component->GetObject());
+        }
+    }
+    hasDrivers = std::any_of(list.begin(), list.end(), [&](const KorvanProduct* product) {
+        if (product == nullptr)
+            return false;
+        if (product->GetWorld() == world)
+            return marked.count(&product->GetObject()) != 0;
+        return product->GetComponent<DriverWarningMarker>() != nullptr;
     });
     if (!hasDrivers)
         return;

@@ -60,9 +60,9 @@ public:
             MoveToLastSibling(copy->GetObject(), source.GetParent());
         }
         Engine::Transform& transform = copy->GetObject().transform;
-        transform.localPosition = glm::vec3(0);
-        transform.localRotation = glm::quat(1, 0, 0, 0);
-        transform.localScale = glm::vec3(1);
+        transform.SetLocalPosition(glm::vec3(0));
+        transform.SetLocalRotation(glm::quat(1, 0, 0, 0));
+        transform.SetLocalScale(glm::vec3(1));
         copy->GetObject().SetActive(true);
         items.emplace_back(copy);
         return copy;

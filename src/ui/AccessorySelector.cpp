@@ -132,10 +132,10 @@ void AccessorySelector::CreateListing(const std::vector<std::size_t>& groups,
         return;
     Engine::SceneObject& object =
         GetWorld()->Instantiate(source->GetObject(), source->GetObject().GetParent());
-    object.transform.localPosition = {source->GetTransform().localPosition.x,
-                                      -(kListHeight * static_cast<float>(lists.size()) + offset),
-                                      0};
-    object.transform.localScale = glm::vec3(1);
+    object.transform.SetLocalPosition({source->GetTransform().localPosition.x,
+                                       -(kListHeight * static_cast<float>(lists.size()) + offset),
+                                       0});
+    object.transform.SetLocalScale(glm::vec3(1));
     object.SetActive(true);
     auto* list = object.GetComponent<ExpandableList>();
     if (list != nullptr)

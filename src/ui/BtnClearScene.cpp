@@ -23,7 +23,7 @@ void BtnClearScene::OnClick() {
 void BtnClearScene::ClearAll() {
     using StandardConfigurator::Product;
     // Destroying is deferred to the end of the frame, so the registry stays as it is meanwhile.
-    for (auto product = Product::all.rbegin(); product != Product::all.rend(); ++product) {
+    for (auto product = Product::All().rbegin(); product != Product::All().rend(); ++product) {
         if (Engine::World* world = (*product)->GetWorld())
             world->Destroy((*product)->GetObject());
     }

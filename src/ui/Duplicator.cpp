@@ -125,7 +125,7 @@ void Duplicator::ShowButton(const Engine::Ref<Engine::Button>& button, bool show
     if (!button)
         return;
     if (shown)
-        button->GetTransform().localPosition = {localX, 0, kButtonDepth};
+        button->GetTransform().SetLocalPosition({localX, 0, kButtonDepth});
     button->GetObject().SetActive(shown);
 }
 

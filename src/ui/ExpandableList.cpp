@@ -186,8 +186,10 @@ void ExpandableList::Rearrange(Engine::Grid* group) {
     if (current) {
         push = current->GetPushDistance();
         if (current->grid) {
-            current->grid->GetTransform().localPosition.y =
-                current->warningMessage ? kGridYBelowWarning : kGridY;
+            Engine::Transform& grid = current->grid->GetTransform();
+            grid.SetLocalPosition({grid.localPosition.x,
+                                   current->warningMessage ? kGridYBelowWarning : kGridY,
+                                   grid.localPosition.z});
         }
     }
     for (ExpandableList* list : GetGroup(group)) {

@@ -28,7 +28,7 @@ constexpr float kFallbackHeight = 100;
 
 void Place(const Engine::Ref<Engine::Button>& button, float x, float y) {
     if (button)
-        button->GetTransform().localPosition = {x, y, 0};
+        button->GetTransform().SetLocalPosition({x, y, 0});
 }
 
 }  // namespace
@@ -117,8 +117,9 @@ void HingeSelector::OnClickRight() {
 }
 
 void HingeSelector::OnClick(KorvanProduct& target, bool left) {
-    glm::vec3& scale = target.GetTransform().localScale;
+    glm::vec3 scale = target.GetTransform().localScale;
     scale.x = left ? std::abs(scale.x) : -std::abs(scale.x);
+    target.GetTransform().SetLocalScale(scale);
     target.UpdateAttachedPositions(true);
 }
 

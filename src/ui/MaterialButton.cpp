@@ -73,8 +73,8 @@ MaterialButton* MaterialButton::CreateCopy(Engine::SceneObject* parent) {
     // Copies of a template start inactive, so their created hooks run once the copy is marked
     // as a shown entry.
     Engine::SceneObject& copy = world->Instantiate(source, parent);
-    copy.transform.localPosition = source.transform.localPosition;
-    copy.transform.localScale = source.transform.localScale;
+    copy.transform.SetLocalPosition(source.transform.localPosition);
+    copy.transform.SetLocalScale(source.transform.localScale);
     MaterialButton* entry = Counterpart(*this, copy);
     if (entry) {
         entry->isTemplate = false;

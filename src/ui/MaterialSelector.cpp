@@ -136,7 +136,7 @@ void MaterialSelector::OnSelectMaterial(KorvanMaterial& material) {
 
 void MaterialSelector::OnFrame() {
     if (grid)
-        grid->GetTransform().localPosition = tableOriginalPosition;
+        grid->GetTransform().SetLocalPosition(tableOriginalPosition);
     UpdateMarks();
 }
 

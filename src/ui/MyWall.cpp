@@ -63,7 +63,7 @@ void MyWall::GenerateWall() {
     Engine::SceneObject& object = panel->GetObject();
     object.SetActive(true);
     object.transform.SetPosition({0, h / 200, wallZ});
-    object.transform.localScale = {w / 100, h / 100, 1};
+    object.transform.SetLocalScale({w / 100, h / 100, 1});
     Engine::MaterialPropertyBlock block = panel->GetPropertyBlock();
     block.SetColor(Engine::ShaderProperty::kColor, tint);
     block.SetTextureScale(Engine::ShaderProperty::kMainTexture, {w / 100, h / 100});

@@ -203,7 +203,7 @@ void ProductInspector::BuildMaterials(KorvanProduct& product) {
         if (g < groupNames.size() && !groupNames[g].empty()) {
             if (Engine::Label* header = materialHeaders.InstantiateTemplate()) {
                 header->SetText(groupNames[g]);
-                header->GetTransform().localPosition = {0, -offset, 0};
+                header->GetTransform().SetLocalPosition({0, -offset, 0});
             }
             offset += kHeaderHeight;
         }
@@ -217,7 +217,7 @@ void ProductInspector::BuildMaterials(KorvanProduct& product) {
             if (block == nullptr)
                 break;
             block->Setup(product, static_cast<int>(g), part.finishes, part.name->Value());
-            block->GetTransform().localPosition = {0, -(offset + block->GetOffset()), 0};
+            block->GetTransform().SetLocalPosition({0, -(offset + block->GetOffset()), 0});
             offset += block->GetHeight();
         }
     }

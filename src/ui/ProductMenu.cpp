@@ -147,8 +147,8 @@ ExpandableList* ProductMenu::CreateList(const std::string& title,
 
     const Engine::SceneObject& source = listTemplate->GetObject();
     Engine::SceneObject& copy = GetWorld()->Instantiate(source, source.GetParent());
-    copy.transform.localPosition = source.transform.localPosition;
-    copy.transform.localScale = {1, 1, 1};
+    copy.transform.SetLocalPosition(source.transform.localPosition);
+    copy.transform.SetLocalScale({1, 1, 1});
     copy.SetActive(true);
     auto* list = copy.GetComponent<ExpandableList>();
     if (list == nullptr) {

@@ -40,7 +40,7 @@ void UITablePlus::BetterRepositionVariableSize(const std::vector<Engine::SceneOb
         const glm::vec3 cellSize = cell.Size();
         const glm::vec3 columnSize = shape.columnBoxes[x].Size();
         const glm::vec3 rowSize = shape.rowBoxes[y].Size();
-        glm::vec3& position = children[i]->transform.localPosition;
+        glm::vec3 position = children[i]->transform.localPosition;
         position.x = xOffset + cell.extents.x - cell.center.x -
                      Lerp(0.0f, cellSize.x - columnSize.x, align.x) + padding.x - firstSpaceX;
         if (direction == Engine::TableDirection::Down) {
@@ -50,6 +50,7 @@ void UITablePlus::BetterRepositionVariableSize(const std::vector<Engine::SceneOb
             position.y = yOffset + cell.extents.y - cell.center.y -
                          Lerp(0.0f, cellSize.y - rowSize.y, align.y) + padding.y - firstSpaceY;
         }
+        children[i]->transform.SetLocalPosition(position);
         xOffset += columnSize.x + 2 * padding.x;
         if (++x == static_cast<std::size_t>(columns) && columns > 0) {
             x = 0;

@@ -52,9 +52,9 @@ void UIVisualToggle::OnDestroy() {
 void UIVisualToggle::Show(KorvanProduct& target) {
     (void)Follow(target);
     if (buttonPlus)
-        buttonPlus->GetTransform().localPosition = {kButtonX, kButtonY, 0};
+        buttonPlus->GetTransform().SetLocalPosition({kButtonX, kButtonY, 0});
     if (buttonMinus)
-        buttonMinus->GetTransform().localPosition = {-kButtonX, kButtonY, 0};
+        buttonMinus->GetTransform().SetLocalPosition({-kButtonX, kButtonY, 0});
     UpdateButtons();
 }
 

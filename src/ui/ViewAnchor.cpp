@@ -26,9 +26,9 @@ void ViewAnchor::Place(Engine::SceneObject& object, const glm::vec3& worldPoint)
     const Engine::SceneObject* parent = object.GetParent();
     const glm::vec2 local =
         parent ? root->ScreenToLocal(*parent, glm::vec2(screen)) : root->ScreenToVirtual(screen);
-    object.transform.localPosition = {local.x, local.y, 0};
+    object.transform.SetLocalPosition({local.x, local.y, 0});
     const float scale = screen.z > 0 ? pixelsPerMetre / kUnitsPerMetre : 0;
-    object.transform.localScale = {scale, scale, 1};
+    object.transform.SetLocalScale({scale, scale, 1});
 }
 
 float ViewAnchor::ScreenSideOf(const Engine::SceneObject& object, const glm::vec3& from,

@@ -17,7 +17,7 @@ protected:
         orbit = &scene.camera->GetObject().AddComponent<MOPZCamera>();
         orbit->pivot = {0, 1.2f, 0};
         Engine::SceneObject& product = scene.world.CreateObject("product");
-        product.transform.localPosition = {0, 1.2f, 0};
+        product.transform.SetLocalPosition({0, 1.2f, 0});
         product.AddComponent<Engine::BoxCollider>().size = {1, 1, 1};
         product.AddComponent<Product>();
         scene.Frame();

@@ -26,7 +26,7 @@ protected:
         scene.input.SetDpi(100);
         scene.input.SetScreenSize(1280, 720);
         Engine::SceneObject& object = scene.world.CreateObject("Camera");
-        object.transform.localPosition = {0, 0, -4};
+        object.transform.SetLocalPosition({0, 0, -4});
         view = &object.AddComponent<Engine::Camera>();
         orbit = &object.AddComponent<MOPZCamera>();
     }
@@ -69,7 +69,7 @@ TEST(MOPZCameraStartTest, ElevationIsSignedByTheSideOfThePivot) {
     for (const float height : {3.0f, -3.0f}) {
         Testing::TestWorld scene;
         Engine::SceneObject& object = scene.world.CreateObject("Camera");
-        object.transform.localPosition = {0, height, -3};
+        object.transform.SetLocalPosition({0, height, -3});
         const MOPZCamera& orbit = object.AddComponent<MOPZCamera>();
         EXPECT_NEAR(orbit.pyz.x, height > 0 ? 45.0f : -45.0f, kTolerance) << height;
         EXPECT_NEAR(orbit.pyz.z, std::sqrt(18.0f), kTolerance);
@@ -211,7 +211,7 @@ TEST_F(MOPZCameraTest, OnAClockwiseScreenARightwardSwipeActsAsAnUpwardOne) {
     Testing::TestWorld other;
     other.input.SetDpi(100);
     Engine::SceneObject& object = other.world.CreateObject("Camera");
-    object.transform.localPosition = {0, 0, -4};
+    object.transform.SetLocalPosition({0, 0, -4});
     MOPZCamera& turned = object.AddComponent<MOPZCamera>();
     turned.orientationOffset = Orientation::CW;
     other.input.TouchBegin(0, {100, 100});

@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         scene.input.SetScreenSize(1280, 720);
         Engine::SceneObject& object = scene.world.CreateObject("Camera");
-        object.transform.localPosition = {0, 0, -4};
+        object.transform.SetLocalPosition({0, 0, -4});
         orbit = &object.AddComponent<MOPZCamera>();
         orbit->panBounds = Engine::Bounds(glm::vec3(0.0f), glm::vec3(2.0f));
         controls = &scene.world.CreateObject("controls");
@@ -114,7 +114,7 @@ TEST_F(OnScreenControlsTest, ThumbTurnsByItsDeflectionOnALeashAndLocksGestures) 
     Engine::SceneObject& rootObject = scene.world.CreateObject("ui");
     rootObject.AddComponent<Engine::UiRoot>().scaling = Engine::UiScaling::ConstantPixelSize;
     Engine::SceneObject& thumbObject = scene.world.CreateObject("thumb", &rootObject);
-    thumbObject.transform.localPosition = {100, 100, 0};
+    thumbObject.transform.SetLocalPosition({100, 100, 0});
     Engine::SceneObject& knob = scene.world.CreateObject("knob", &thumbObject);
     OrbitThumb& thumb = thumbObject.AddComponent<OrbitThumb>();
     thumb.knob = &knob;

@@ -33,7 +33,7 @@ protected:
         // A parent with a recorder, and a child with a box in front of the camera and two.
         Engine::SceneObject& parent = W().CreateObject("parent");
         Engine::SceneObject& child = W().CreateObject("child", &parent);
-        child.transform.localPosition = {0, 1.2f, 0};
+        child.transform.SetLocalPosition({0, 1.2f, 0});
         child.AddComponent<Engine::BoxCollider>().size = {1, 1, 1};
         Recorder(child, "child");
         Recorder(child, "child2");
@@ -227,7 +227,7 @@ TEST_F(ClickManagerTest, AHandedOverPressKeepsTheStartOfTheLastScenePress) {
 
 TEST_F(ClickManagerTest, AProductWithoutDraggableIsPressedAndClicked) {
     Engine::SceneObject& object = W().CreateObject("plain product");
-    object.transform.localPosition = {0, 1.2f, -1};
+    object.transform.SetLocalPosition({0, 1.2f, -1});
     object.AddComponent<Engine::BoxCollider>().size = {0.5f, 0.5f, 0.5f};
     auto& product = object.AddComponent<RecordingProduct>();
     product.journal = &journal;

@@ -60,10 +60,10 @@ protected:
 };
 
 TEST_F(DraggableSnapTest, SetPointTakesThePointsWorldPoseAndLocalScaleAndOccupiesIt) {
-    cabinet->GetTransform().localPosition = {1, 0, 2};
-    cabinet->GetTransform().localRotation = Engine::Rotation::FromEuler({0, 30, 0});
-    lower->GetTransform().localScale = {-1, 1, 1};
-    lower->GetTransform().localRotation = Engine::Rotation::FromEuler({0, 0, 10});
+    cabinet->GetTransform().SetLocalPosition({1, 0, 2});
+    cabinet->GetTransform().SetLocalRotation(Engine::Rotation::FromEuler({0, 30, 0}));
+    lower->GetTransform().SetLocalScale({-1, 1, 1});
+    lower->GetTransform().SetLocalRotation(Engine::Rotation::FromEuler({0, 0, 10}));
     DraggableSnap& module = ModuleOf(*Place("snap_shelf"));
 
     EXPECT_TRUE(module.SetPoint(lower));
@@ -145,7 +145,7 @@ TEST_F(DraggableSnapTest, NearestIsTheClosestOnScreenAndTiesKeepTheListOrder) {
     Product* twin = Place("snap_cabinet");
     SnapPoint& twinLower = PointOf(*twin, "shelf_1");
     // The two cabinets stand in each other; only the order is looked at here.
-    for (SnapPoint* point : SnapPoint::all) {
+    for (SnapPoint* point : SnapPoint::All()) {
         point->collisionCheck = false;
     }
     DraggableSnap& module = SpawnModule("snap_shelf");
@@ -171,7 +171,7 @@ TEST_F(DraggableSnapTest, NothingToOfferLeavesTheDistanceInfinite) {
     EXPECT_EQ(distance, std::numeric_limits<float>::infinity());
 
     // Behind the camera a point has no place on the screen, wherever its projection falls.
-    cabinet->GetTransform().localPosition = {0, 0, -6.2f};
+    cabinet->GetTransform().SetLocalPosition({0, 0, -6.2f});
     ASSERT_LT(camera->WorldToScreenPoint(lower->GetTransform().GetPosition()).z, 0.0f);
     EXPECT_EQ(Nearest(module, ScreenOf(*lower), distance), nullptr);
 }
@@ -247,11 +247,11 @@ TEST_F(DraggableSnapTest, TheModulesOwnCollidersNeverObstructIt) {
 // radius. Its shape is captured in its own frame and placed by the turned candidate's pose,
 // wherever the rod is now.
 TEST_F(DraggableSnapTest, CapsulesAreTestedInTheCandidatesFrame) {
-    cabinet->GetTransform().localRotation = Engine::Rotation::FromEuler({0, 90, 0});
-    cabinet->GetTransform().localPosition = {0.5f, 0, 0};
+    cabinet->GetTransform().SetLocalRotation(Engine::Rotation::FromEuler({0, 90, 0}));
+    cabinet->GetTransform().SetLocalPosition({0.5f, 0, 0});
     DraggableSnap& rod = ModuleOf(*Place("snap_rod"));
-    rod.GetTransform().localPosition = {-3, 2, 1};
-    rod.GetTransform().localRotation = Engine::Rotation::FromEuler({0, 45, 20});
+    rod.GetTransform().SetLocalPosition({-3, 2, 1});
+    rod.GetTransform().SetLocalRotation(Engine::Rotation::FromEuler({0, 45, 20}));
     const Engine::Transform& pose = lower->GetTransform();
 
     struct Case {
@@ -279,9 +279,9 @@ TEST_F(DraggableSnapTest, CapsulesAreTestedInTheCandidatesFrame) {
 // survive the shelf's own turn, which does not commute with the arm's.
 TEST_F(DraggableSnapTest, ChildBoxesKeepTheirOrientationWithinTheModule) {
     DraggableSnap& module = SpawnModule("snap_shelf");
-    module.GetTransform().localRotation = Engine::Rotation::FromEuler({0, 45, 0});
+    module.GetTransform().SetLocalRotation(Engine::Rotation::FromEuler({0, 45, 0}));
     Engine::SceneObject& arm = module.GetObject().CreateChild("arm");
-    arm.transform.localRotation = Engine::Rotation::FromEuler({0, 0, 90});
+    arm.transform.SetLocalRotation(Engine::Rotation::FromEuler({0, 0, 90}));
     arm.AddComponent<Engine::BoxCollider>().size = {0.5f, 0.02f, 0.02f};
     const Engine::Transform& pose = lower->GetTransform();
     Product& block = Block(pose.TransformPoint({0, 0.2f, 0}));
@@ -299,7 +299,7 @@ TEST_F(DraggableSnapTest, EqualDistancesKeepCreationOrderAmongManyPoints) {
     for (int i = 0; i < 40; ++i) {
         Engine::SceneObject& object = world.CreateObject("stacked");
         // Alternating between two places, so the sort has to move equal elements around.
-        object.transform.localPosition = {i % 2 == 0 ? 0.0f : 0.5f, 2.0f, 1.0f};
+        object.transform.SetLocalPosition({i % 2 == 0 ? 0.0f : 0.5f, 2.0f, 1.0f});
         auto& point = object.AddComponent<SnapPoint>();
         point.allowedProducts.SetValue({module.product()->sourceTemplate});
         point.collisionCheck = false;

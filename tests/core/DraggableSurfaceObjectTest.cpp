@@ -91,7 +91,7 @@ TEST_F(DraggableSurfaceObjectTest, DraggingOnAWallSnapsKeepsInsideAndRevertsInva
         EXPECT_FALSE(drag.dragging);
         EXPECT_FALSE(StandardConfigurator::Draggable::current);
     }
-    EXPECT_THAT(wall.objects, ElementsAre(&neighbour, &cabinet));
+    EXPECT_THAT(wall.Objects(), ElementsAre(&neighbour, &cabinet));
     EXPECT_EQ(neighbour.localPos, glm::vec2(-1, 0)) << "neighbours never move";
 }
 
@@ -113,8 +113,8 @@ TEST_F(DraggableSurfaceObjectTest, AnInvalidDropReturnsToTheSurfaceThePressBegan
     Release();
 
     EXPECT_EQ(cabinet.surface.Get(), &left);
-    EXPECT_THAT(left.objects, ElementsAre(&cabinet));
-    EXPECT_THAT(right.objects, ElementsAre(&occupant));
+    EXPECT_THAT(left.Objects(), ElementsAre(&cabinet));
+    EXPECT_THAT(right.Objects(), ElementsAre(&occupant));
     EXPECT_VEC2_NEAR(cabinet.localPos, glm::vec2(-0.5f, 0), kTolerance);
     EXPECT_NEAR(glm::distance(cabinet.GetTransform().GetPosition(), left.LocalToWorld({-0.5f, 0})),
                 0, kTolerance);
@@ -144,13 +144,13 @@ TEST_F(DraggableSurfaceObjectTest, ASpawnedProductIsKeptOnAValidDropAndDestroyed
         if (valid) {
             ASSERT_TRUE(footprint);
             EXPECT_FALSE(spawned->spawning);
-            EXPECT_EQ(Product::all.size(), 2u);
-            EXPECT_THAT(wall.objects, ElementsAre(&neighbour, footprint.Get()));
+            EXPECT_EQ(Product::All().size(), 2u);
+            EXPECT_THAT(wall.Objects(), ElementsAre(&neighbour, footprint.Get()));
             world.DestroyImmediate(spawned->GetObject());
         } else {
             EXPECT_FALSE(footprint) << "destroyed with its product";
-            EXPECT_EQ(Product::all.size(), 1u);
-            EXPECT_THAT(wall.objects, ElementsAre(&neighbour));
+            EXPECT_EQ(Product::All().size(), 1u);
+            EXPECT_THAT(wall.Objects(), ElementsAre(&neighbour));
         }
     }
 }

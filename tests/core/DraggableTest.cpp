@@ -32,7 +32,7 @@ class DraggableTest : public Testing::ProductFixture {
 protected:
     RecordingDraggable& MakeDraggableProduct() {
         Engine::SceneObject& object = W().CreateObject("draggable product");
-        object.transform.localPosition = {0, 1.2f, 0};
+        object.transform.SetLocalPosition({0, 1.2f, 0});
         object.AddComponent<Engine::BoxCollider>();
         object.AddComponent<Product>();
         return object.AddComponent<RecordingDraggable>();
@@ -77,7 +77,7 @@ TEST_F(DraggableTest, OverlapsWithinTheSupportChainDoNotCount) {
 
     // A wall is no product; a second cabinet is not in the chain.
     Engine::SceneObject& wall = W().CreateObject("wall");
-    wall.transform.localPosition = {0.5f, 0.4f, 0};
+    wall.transform.SetLocalPosition({0.5f, 0.4f, 0});
     wall.AddComponent<Engine::BoxCollider>().size = {0.4f, 1, 1};
     Product* stranger = OnSurface("product_cabinet", *f.floor, {-0.7f, 0});
     S().Frames(3);
@@ -99,7 +99,7 @@ TEST_F(DraggableTest, ProductsAuthoredWithoutABodyNoticeEachOther) {
     // Neither product names a Rigidbody; the second holds its collider on a child part.
     RecordingDraggable& first = MakeDraggableProduct();
     Engine::SceneObject& second = W().CreateObject("second product");
-    second.transform.localPosition = {0.5f, 1.2f, 0};
+    second.transform.SetLocalPosition({0.5f, 1.2f, 0});
     second.CreateChild("panel").AddComponent<Engine::BoxCollider>();
     second.AddComponent<Product>();
     RecordingDraggable& other = second.AddComponent<RecordingDraggable>();
@@ -107,7 +107,7 @@ TEST_F(DraggableTest, ProductsAuthoredWithoutABodyNoticeEachOther) {
     EXPECT_TRUE(first.isColliding);
     EXPECT_TRUE(other.isColliding);
 
-    second.transform.localPosition = {2, 1.2f, 0};
+    second.transform.SetLocalPosition({2, 1.2f, 0});
     S().Frames(3);
     EXPECT_FALSE(first.isColliding);
     EXPECT_FALSE(other.isColliding);

@@ -43,11 +43,11 @@ protected:
             Engine::SceneObject& container = world.CreateObject(name, &object);
             line->container = &container;
             Engine::SceneObject& a = world.CreateObject("a", &container);
-            a.transform.localPosition = {-50, 0, 0};
+            a.transform.SetLocalPosition({-50, 0, 0});
             line->a = &a.AddComponent<Engine::Sprite>();
             Engine::SceneObject& b = world.CreateObject("b", &container);
-            b.transform.localPosition = {50, 0, 0};
-            b.transform.localScale = {2, 1, 1};
+            b.transform.SetLocalPosition({50, 0, 0});
+            b.transform.SetLocalScale({2, 1, 1});
             line->b = &b.AddComponent<Engine::Sprite>();
             line->label = &world.CreateObject("label", &container).AddComponent<Engine::Label>();
         }
@@ -173,7 +173,7 @@ TEST(CopyScaleTest, FollowsItsTargetsScaleEveryFrame) {
     Engine::SceneObject& target = scene.world.CreateObject("target");
     auto& copy = scene.world.CreateObject("copy").AddComponent<StandardConfigurator::CopyScale>();
     copy.target = &target;
-    target.transform.localScale = {2, 3, 4};
+    target.transform.SetLocalScale({2, 3, 4});
     scene.Frame();
     EXPECT_EQ(copy.GetTransform().localScale, glm::vec3(2, 3, 4));
 }

@@ -55,13 +55,13 @@ class ProductFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         scene.emplace();
-        ASSERT_TRUE(StandardConfigurator::Product::all.empty());
-        ASSERT_TRUE(StandardConfigurator::SnapPoint::all.empty());
+        ASSERT_TRUE(StandardConfigurator::Product::All().empty());
+        ASSERT_TRUE(StandardConfigurator::SnapPoint::All().empty());
     }
     void TearDown() override {
         scene.reset();
-        EXPECT_TRUE(StandardConfigurator::Product::all.empty());
-        EXPECT_TRUE(StandardConfigurator::SnapPoint::all.empty());
+        EXPECT_TRUE(StandardConfigurator::Product::All().empty());
+        EXPECT_TRUE(StandardConfigurator::SnapPoint::All().empty());
         EXPECT_FALSE(StandardConfigurator::ClickManager::instance);
         EXPECT_FALSE(StandardConfigurator::Draggable::current);
         EXPECT_TRUE(StandardConfigurator::RuntimeUndo::undoHistory.empty());

@@ -71,13 +71,13 @@ TEST_F(ProductSpawnerTest, CreatesOneProductOnlyAfterThePointerLeftTheUi) {
     // Dragging within the menu scrolls it.
     for (int x : {110, 140, 170}) {
         DragEntry(entry, &entry.GetObject(), {x, 360});
-        EXPECT_TRUE(Product::all.empty());
+        EXPECT_TRUE(Product::All().empty());
         EXPECT_TRUE(scroller->IsEnabled());
     }
 
     DragEntry(entry, fallThrough, {400, 360});
-    ASSERT_EQ(Product::all.size(), 1u);
-    Product* product = Product::all[0];
+    ASSERT_EQ(Product::All().size(), 1u);
+    Product* product = Product::All()[0];
     EXPECT_EQ(product->sourceTemplate.Get(),
               S().Template("product_cabinet").GetComponent<Product>());
     EXPECT_FALSE(product->GetObject().IsActiveSelf());
@@ -92,7 +92,7 @@ TEST_F(ProductSpawnerTest, CreatesOneProductOnlyAfterThePointerLeftTheUi) {
     // The rest of the gesture, back over the menu too, creates nothing more.
     DragEntry(entry, nullptr, {500, 360});
     DragEntry(entry, &entry.GetObject(), {150, 360});
-    EXPECT_EQ(Product::all.size(), 1u);
+    EXPECT_EQ(Product::All().size(), 1u);
     EXPECT_TRUE(draggable->dragging);  // the router drags the new product
     EXPECT_EQ(Draggable::current.Get(), draggable);
 
@@ -100,7 +100,7 @@ TEST_F(ProductSpawnerTest, CreatesOneProductOnlyAfterThePointerLeftTheUi) {
     S().Release();
     entry.OnPress(false);
     EXPECT_FALSE(Draggable::current);
-    EXPECT_TRUE(Product::all.empty());
+    EXPECT_TRUE(Product::All().empty());
     // The menu scrolls again and the next drag may spawn again.
     EXPECT_TRUE(scroller->IsEnabled());
     EXPECT_FALSE(entry.spawned);
@@ -111,8 +111,8 @@ TEST_F(ProductSpawnerTest, NotifyChildrenHandsThePressToEveryClickableOfTheProdu
     EXPECT_FALSE(entry.scrollViewDragger);
     PressEntry(entry);
     DragEntry(entry, nullptr, {400, 360});
-    ASSERT_EQ(Product::all.size(), 1u);
-    Product* product = Product::all[0];
+    ASSERT_EQ(Product::All().size(), 1u);
+    Product* product = Product::All()[0];
     const auto& pressed = S().clickManager->currentPressed;
     ASSERT_EQ(pressed.size(), 2u);
     EXPECT_EQ(pressed[0].Get(), product);
@@ -128,7 +128,7 @@ TEST_F(ProductSpawnerTest, AnEntryWithoutTemplateSaysSo) {
     EXPECT_EQ(log.Errors(),
               (std::vector<std::string>{"ProductSpawner::Spawn(): the entry empty entry has no "
                                         "draggable template; set its draggable field"}));
-    EXPECT_TRUE(Product::all.empty());
+    EXPECT_TRUE(Product::All().empty());
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ using Testing::Furniture;
 class ProductTest : public Testing::ProductFixture {};
 
 bool IsListed(const Product* product) {
-    return std::find(Product::all.begin(), Product::all.end(), product) != Product::all.end();
+    return std::find(Product::All().begin(), Product::All().end(), product) != Product::All().end();
 }
 
 TEST_F(ProductTest, SupportQueriesThreeLevelsDeep) {
@@ -86,15 +86,15 @@ TEST_F(ProductTest, DestroyingAProductDestroysEverythingRestingOnItAtAnyDepth) {
 
     W().Destroy(f.shelf->GetObject());
     S().Frame();
-    EXPECT_EQ(Product::all, (std::vector<Product*>{f.cabinet, f.vase, bystander}));
+    EXPECT_EQ(Product::All(), (std::vector<Product*>{f.cabinet, f.vase, bystander}));
     EXPECT_FALSE(PointOf(*f.cabinet, "shelf_point")->occupied());
 
     f.shelf = AtPoint("product_shelf", *PointOf(*f.cabinet, "shelf_point"));
     f.hook = AtPoint("product_hook", *PointOf(*f.shelf, "hook_point"));
     W().Destroy(f.cabinet->GetObject());
     S().Frame();
-    EXPECT_EQ(Product::all, (std::vector<Product*>{bystander}));
-    EXPECT_TRUE(f.floor->objects.empty());
+    EXPECT_EQ(Product::All(), (std::vector<Product*>{bystander}));
+    EXPECT_TRUE(f.floor->Objects().empty());
 }
 
 TEST_F(ProductTest, RegistryIdsAndOutOfRangeLookups) {
@@ -119,6 +119,14 @@ TEST_F(ProductTest, RegistryIdsAndOutOfRangeLookups) {
     W().Destroy(first->GetObject());
     S().Frame();
     EXPECT_EQ(second->GetID(), 0);
+
+    // Ids close up behind a product destroyed at once, wherever it stood.
+    Product* third = S().Place("product_box");
+    Product* fourth = S().Place("product_box");
+    W().DestroyImmediate(third->GetObject());
+    EXPECT_EQ(fourth->GetID(), 1);
+    EXPECT_EQ(Product::GetFromID(1), fourth);
+    EXPECT_EQ(Product::All(), (std::vector<Product*>{second, fourth}));
 }
 
 TEST_F(ProductTest, WarnsOnItsFirstFrameWhenTheTemplateWasNotSet) {

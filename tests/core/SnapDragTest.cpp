@@ -104,8 +104,8 @@ TEST_F(SnapDragTest, AModuleReleasedAwayFromEveryPointIsDestroyed) {
     EXPECT_FALSE(module.GetObject().IsActiveSelf()) << "no surface to float over: hidden";
     Release();
     EXPECT_FALSE(IsAlive(product));
-    EXPECT_THAT(Product::all, ::testing::Not(::testing::Contains(nullptr)));
-    EXPECT_EQ(Product::all.size(), 1u) << "only the cabinet is left";
+    EXPECT_THAT(Product::All(), ::testing::Not(::testing::Contains(nullptr)));
+    EXPECT_EQ(Product::All().size(), 1u) << "only the cabinet is left";
 }
 
 TEST_F(SnapDragTest, FloatingInFrontOfAWallIsOnlyAPreview) {
@@ -113,15 +113,15 @@ TEST_F(SnapDragTest, FloatingInFrontOfAWallIsOnlyAPreview) {
     for (const float turn : {0.0f, 180.0f}) {
         SCOPED_TRACE(turn);
         Surface& wall = Wall();
-        wall.GetTransform().localRotation = Engine::Rotation::FromEuler({0, turn, 0});
+        wall.GetTransform().SetLocalRotation(Engine::Rotation::FromEuler({0, turn, 0}));
         DraggableSnap& module = SpawnModule("snap_shelf");
         // A surface of the module itself, nearer the camera, must not catch it.
         Engine::SceneObject& top = module.GetObject().CreateChild("top");
-        top.transform.localRotation = Engine::Rotation::FromEuler({0, 180, 0});
+        top.transform.SetLocalRotation(Engine::Rotation::FromEuler({0, 180, 0}));
         auto& topSurface = top.AddComponent<Surface>();
         topSurface.size = {10, 10};
         topSurface.surfaceType = wall.surfaceType;
-        module.GetTransform().localPosition = {0, 1, 0};
+        module.GetTransform().SetLocalPosition({0, 1, 0});
         const Ref<Product> product = module.product();
 
         HandPressTo(module);
@@ -165,7 +165,7 @@ TEST_F(SnapDragTest, TheFloatFollowsTheUisLastPointerEvent) {
 
 TEST_F(SnapDragTest, DraggingALockedStartProductDragsItsParent) {
     Product* frame = Place("snap_frame");
-    frame->GetTransform().localPosition = {1.2f, 0.5f, 0};
+    frame->GetTransform().SetLocalPosition({1.2f, 0.5f, 0});
     Frame();
     SnapPoint& hook = PointOf(*frame, "hook");
     DraggableSnap* locked = hook.GetOccupier();

@@ -76,15 +76,15 @@ TEST_F(SnapPointTest, AcceptsOnlyTheVeryTemplatesOfANonEmptyList) {
 TEST_F(SnapPointTest, RegistersInCreationOrderAndFindsItsProduct) {
     Product* cabinet = Place("snap_cabinet");
     Product* rack = Place("snap_rack");
-    ASSERT_EQ(SnapPoint::all.size(), 6u);
-    EXPECT_EQ(SnapPoint::all[0], &PointOf(*cabinet, "shelf_1"));
-    EXPECT_EQ(SnapPoint::all[1], &PointOf(*cabinet, "shelf_2"));
-    EXPECT_EQ(SnapPoint::all[2], &PointOf(*rack, "a"));
+    ASSERT_EQ(SnapPoint::All().size(), 6u);
+    EXPECT_EQ(SnapPoint::All()[0], &PointOf(*cabinet, "shelf_1"));
+    EXPECT_EQ(SnapPoint::All()[1], &PointOf(*cabinet, "shelf_2"));
+    EXPECT_EQ(SnapPoint::All()[2], &PointOf(*rack, "a"));
     EXPECT_EQ(PointOf(*rack, "d").product.Get(), rack);
 
     world.DestroyImmediate(cabinet->GetObject());
-    ASSERT_EQ(SnapPoint::all.size(), 4u);
-    EXPECT_EQ(SnapPoint::all[0], &PointOf(*rack, "a"));
+    ASSERT_EQ(SnapPoint::All().size(), 4u);
+    EXPECT_EQ(SnapPoint::All()[0], &PointOf(*rack, "a"));
 }
 
 TEST_F(SnapPointTest, WritingTheOccupierUpdatesProxiesAndAlwaysNotifies) {
@@ -216,7 +216,7 @@ TEST_F(SnapPointTest, StartProductsAppearOnTheFirstFrameUnlessTheProductSuppress
     Product* frame = Place("snap_frame");
     Product* quiet = Place("snap_frame");
     quiet->spawnWithStartProducts = false;
-    quiet->GetObject().transform.localPosition = {2, 0, 0};
+    quiet->GetObject().transform.SetLocalPosition({2, 0, 0});
     SnapPoint& hook = PointOf(*frame, "hook");
     EXPECT_FALSE(hook.occupied()) << "not before the first frame";
     Testing::LogCapture log;
@@ -230,7 +230,7 @@ TEST_F(SnapPointTest, StartProductsAppearOnTheFirstFrameUnlessTheProductSuppress
     EXPECT_EQ(module->GetTransform().GetPosition(), hook.GetTransform().GetPosition());
     EXPECT_EQ(module->product()->GetSupportProduct(), frame);
     EXPECT_FALSE(PointOf(*quiet, "hook").occupied());
-    EXPECT_EQ(Product::all.size(), 3u) << "one start product, created once";
+    EXPECT_EQ(Product::All().size(), 3u) << "one start product, created once";
     EXPECT_THAT(log.Warnings(), IsEmpty()) << "the template is set before its first frame";
 }
 
@@ -294,10 +294,10 @@ TEST(SnapRegistryTest, DestroyingTheWorldEmptiesTheRegistries) {
         module.SetPoint(scene.world.Find("Cabinet/shelf_1")->GetComponent<SnapPoint>());
         ASSERT_NE(cabinet, nullptr);
         scene.Frame();
-        EXPECT_FALSE(SnapPoint::all.empty());
+        EXPECT_FALSE(SnapPoint::All().empty());
     }
-    EXPECT_THAT(SnapPoint::all, IsEmpty());
-    EXPECT_THAT(Product::all, IsEmpty());
+    EXPECT_THAT(SnapPoint::All(), IsEmpty());
+    EXPECT_THAT(Product::All(), IsEmpty());
 }
 
 }  // namespace

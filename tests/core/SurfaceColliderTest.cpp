@@ -50,7 +50,7 @@ TEST_F(SurfaceColliderTest, NeighboursCollideOnlyWhenTheyOverlapByMoreThanAMilli
         world.DestroyImmediate(fixed.GetObject());
         world.DestroyImmediate(other.GetObject());
     }
-    EXPECT_THAT(wall.objects, IsEmpty()) << "destroyed footprints unlist themselves";
+    EXPECT_THAT(wall.Objects(), IsEmpty()) << "destroyed footprints unlist themselves";
 }
 
 TEST_F(SurfaceColliderTest, DisabledCollisionIsSkippedBothWaysUnlessForced) {
@@ -76,7 +76,7 @@ TEST_F(SurfaceColliderTest, AFootprintWhoseDestroyIsPendingNoLongerTakesUpRoom) 
 
     // Removed at the frame's end; until then it is still listed but in nobody's way.
     world.Destroy(leaving.GetObject());
-    EXPECT_THAT(wall.objects, ::testing::SizeIs(2));
+    EXPECT_THAT(wall.Objects(), ::testing::SizeIs(2));
     EXPECT_THAT(staying.GetCollisions(false), IsEmpty());
     EXPECT_FALSE(wall.CollidesWithAnything(besideStaying));
 }
@@ -123,7 +123,7 @@ void ExpectSameRotation(const glm::quat& actual, const glm::quat& expected) {
 
 TEST_F(SurfaceColliderTest, HangingTakesTheWallsRotationAndTheFootprintMatchesTheProduct) {
     Surface& sideWall = AddSurface("surface_wall", {2, 1.2f, 1}, {3, 2.4f});
-    sideWall.GetTransform().localRotation = Engine::Rotation::FromEuler({0, 90, 0});
+    sideWall.GetTransform().SetLocalRotation(Engine::Rotation::FromEuler({0, 90, 0}));
     SurfaceCollider& cabinet = PlaceOn("surface_cabinet", sideWall, {0.5f, -0.3f});
     Engine::Transform& transform = cabinet.GetTransform();
 
@@ -139,7 +139,7 @@ TEST_F(SurfaceColliderTest, StandingTurnsTheProductUprightOnTheFloor) {
     for (float yaw : {0.0f, 90.0f}) {
         SCOPED_TRACE(yaw);
         Surface& floor = AddSurface("surface_floor");
-        floor.GetTransform().localRotation = Engine::Rotation::FromEuler({270, yaw, 0});
+        floor.GetTransform().SetLocalRotation(Engine::Rotation::FromEuler({270, yaw, 0}));
         SurfaceCollider& sideboard = PlaceOn("surface_sideboard", floor, {0.3f, 0.2f});
         Engine::Transform& transform = sideboard.GetTransform();
 
@@ -168,34 +168,55 @@ TEST_F(SurfaceColliderTest, SetSurfaceRegistersOnceAndMovesBetweenSurfaces) {
     Surface& other = AddSurface("surface_wall", {0, 1.2f, 2}, {4, 2.4f});
     SurfaceCollider& cabinet = PlaceOn("surface_cabinet", wall, {0, 0});
     SurfaceCollider& neighbour = PlaceOn("surface_cabinet", wall, {1, 0});
-    EXPECT_THAT(wall.objects, ElementsAre(&cabinet, &neighbour));
+    EXPECT_THAT(wall.Objects(), ElementsAre(&cabinet, &neighbour));
 
     // The same surface again changes nothing, not even a rotation turned by hand.
     const glm::quat turned = Engine::Rotation::FromEuler({0, 30, 0});
     cabinet.GetTransform().SetRotation(turned);
     cabinet.SetSurface(&wall);
-    EXPECT_THAT(wall.objects, ElementsAre(&cabinet, &neighbour));
+    EXPECT_THAT(wall.Objects(), ElementsAre(&cabinet, &neighbour));
     ExpectSameRotation(cabinet.GetTransform().GetRotation(), turned);
 
     cabinet.SetSurface(&other);
-    EXPECT_THAT(wall.objects, ElementsAre(&neighbour));
-    EXPECT_THAT(other.objects, ElementsAre(&cabinet));
+    EXPECT_THAT(wall.Objects(), ElementsAre(&neighbour));
+    EXPECT_THAT(other.Objects(), ElementsAre(&cabinet));
     EXPECT_EQ(cabinet.surface.Get(), &other);
     ExpectSameRotation(cabinet.GetTransform().GetRotation(), Engine::Rotation::Identity());
 
     cabinet.SetSurface(nullptr);
-    EXPECT_THAT(other.objects, IsEmpty());
+    EXPECT_THAT(other.Objects(), IsEmpty());
     EXPECT_FALSE(cabinet.surface);
 
     world.Destroy(neighbour.GetObject());
     Frame();
-    EXPECT_THAT(wall.objects, IsEmpty());
+    EXPECT_THAT(wall.Objects(), IsEmpty());
+}
+
+// Taken off out of order, footprints leave the others in registration order; one put back comes
+// last, and the surface knows which it holds throughout.
+TEST_F(SurfaceColliderTest, FootprintsTakenOffOutOfOrderLeaveTheOthersInOrder) {
+    Surface& wall = AddSurface("surface_wall");
+    Surface& other = AddSurface("surface_wall", {0, 1.2f, 2}, {4, 2.4f});
+    SurfaceCollider& p0 = PlaceOn("surface_cabinet", wall, {-1.5f, 0});
+    SurfaceCollider& p1 = PlaceOn("surface_cabinet", wall, {-0.5f, 0});
+    SurfaceCollider& p2 = PlaceOn("surface_cabinet", wall, {0.5f, 0});
+    SurfaceCollider& p3 = PlaceOn("surface_cabinet", wall, {1.5f, 0});
+    p2.SetSurface(&other);
+    p0.SetSurface(&other);
+    EXPECT_FALSE(wall.HasObject(p0));
+    EXPECT_TRUE(wall.HasObject(p3));
+    EXPECT_THAT(wall.Objects(), ElementsAre(&p1, &p3));
+    p0.SetSurface(&wall);
+    EXPECT_TRUE(wall.HasObject(p0));
+    world.DestroyImmediate(p3.GetObject());
+    EXPECT_THAT(wall.Objects(), ElementsAre(&p1, &p0));
+    EXPECT_THAT(other.Objects(), ElementsAre(&p2));
 }
 
 TEST_F(SurfaceColliderTest, PositioningWithoutASurfaceWarnsAndLeavesTheProductAlone) {
     StandardConfigurator::Product* product = Place("surface_cabinet");
     SurfaceCollider& footprint = *product->surfaceCollider();
-    footprint.GetTransform().localPosition = {1, 2, 3};
+    footprint.GetTransform().SetLocalPosition({1, 2, 3});
     Testing::LogCapture log;
     footprint.SetPosition({0.5f, 0.5f});
     EXPECT_THAT(log.Warnings(),

@@ -25,7 +25,7 @@ public:
         EXPECT_FALSE(StandardConfigurator::ClickManager::instance);
     }
     static void ExpectRegistriesEmpty() {
-        EXPECT_TRUE(StandardConfigurator::Product::all.empty());
+        EXPECT_TRUE(StandardConfigurator::Product::All().empty());
         EXPECT_FALSE(StandardConfigurator::Draggable::current);
         EXPECT_TRUE(StandardConfigurator::RuntimeUndo::undoHistory.empty());
     }
@@ -40,7 +40,7 @@ public:
     StandardConfigurator::Surface& AddSurface(const std::string& templateName,
                                               const glm::vec3& position, glm::vec2 size) {
         StandardConfigurator::Surface& surface = AddSurface(templateName);
-        surface.GetTransform().localPosition = position;
+        surface.GetTransform().SetLocalPosition(position);
         surface.size = size;
         return surface;
     }

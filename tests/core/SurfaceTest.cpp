@@ -24,7 +24,7 @@ using SurfaceTest = Testing::SurfaceScene;
 // A bare surface facing +Z (towards the camera's view direction) at `position`.
 Surface& MakeSurface(Engine::World& world, const glm::vec3& position, glm::vec2 size) {
     Engine::SceneObject& object = world.CreateObject("Surface");
-    object.transform.localPosition = position;
+    object.transform.SetLocalPosition(position);
     auto& surface = object.AddComponent<Surface>();
     surface.size = size;
     return surface;
@@ -81,7 +81,7 @@ TEST_F(SurfaceTest, RaycastThatCannotReachThePlaneFailsWithAZeroHit) {
 TEST_F(SurfaceTest, CoordinatesFollowTheSurfacesRightAndUpAxes) {
     // A side wall whose right axis runs along world -Z and whose normal is world +X.
     Surface& surface = MakeSurface(world, {2, 1, 0.5f}, {3, 2});
-    surface.GetTransform().localRotation = Engine::Rotation::FromEuler({0, 90, 0});
+    surface.GetTransform().SetLocalRotation(Engine::Rotation::FromEuler({0, 90, 0}));
 
     const glm::vec3 point = surface.LocalToWorld({0.5f, 0.25f});
     EXPECT_NEAR(point.x, 2, 1e-5);

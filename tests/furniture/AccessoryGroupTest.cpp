@@ -200,10 +200,10 @@ TEST_F(AccessoryGroupTest, AppliedStateAndMembershipCountOnlySettersWithAPoint) 
     PutOn(cabinet, "group_plinth", "legs");
     EXPECT_FALSE(pointless.IsApplied());
 
-    const std::size_t before = Product::all.size();
+    const std::size_t before = Product::All().size();
     pointless.Attach();
     EXPECT_TRUE(pointless.IsApplied());
-    EXPECT_EQ(Product::all.size(), before + 1) << "a setter without a point creates nothing";
+    EXPECT_EQ(Product::All().size(), before + 1) << "a setter without a point creates nothing";
     EXPECT_TRUE(cabinet.accessoryButtons[kLegs].IsApplied()) << "the same parts on the same point";
 }
 

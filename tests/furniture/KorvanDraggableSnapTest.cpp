@@ -152,7 +152,7 @@ TEST_F(KorvanDraggableSnapTest, ADoorClashingOnBothSidesIsOfferedNoPointAndDisca
     const glm::vec3 mirroredHinge =
         PointOf(cabinet, "door_right").GetTransform().GetPosition() + glm::vec3(0.19f, 0, 0);
     Engine::SceneObject& fixed = world.CreateObject("fixed hinge");
-    fixed.transform.localPosition = mirroredHinge + glm::vec3(0.03f, 0, 0);
+    fixed.transform.SetLocalPosition(mirroredHinge + glm::vec3(0.03f, 0, 0));
     fixed.AddComponent<HingeBlocker>();
 
     KorvanDraggableSnap& door = Spawn("placement_door");
@@ -171,11 +171,11 @@ TEST_F(KorvanDraggableSnapTest, HingePointsAreFreeOutsideFiveCentimetres) {
     Engine::SceneObject& a = world.CreateObject("a");
     HingeBlocker& first = a.AddComponent<HingeBlocker>();
     Engine::SceneObject& b = world.CreateObject("b");
-    b.transform.localPosition = {0.049f, 0, 0};
+    b.transform.SetLocalPosition({0.049f, 0, 0});
     b.AddComponent<HingeBlocker>();
     EXPECT_FALSE(first.IsPointAvailable());
     EXPECT_FALSE(HingeBlocker::IsPointAvailable({0.09f, 0, 0}));
-    b.transform.localPosition = {0.051f, 0, 0};
+    b.transform.SetLocalPosition({0.051f, 0, 0});
     EXPECT_TRUE(first.IsPointAvailable());
     b.SetActive(false);
     EXPECT_TRUE(HingeBlocker::IsPointAvailable({0.06f, 0, 0})) << "only enabled hinges count";
@@ -241,7 +241,8 @@ TEST_F(KorvanDraggableSnapTest, ModulesDroppedWhereNothingFitsAreRemovedAndBlock
     // An obstruction in front of the right door point, which now tests for one.
     PointOf(cabinet, "door_right").collisionCheck = true;
     Engine::SceneObject& obstacle = world.CreateObject("obstacle");
-    obstacle.transform.localPosition = PointOf(cabinet, "door_right").GetTransform().GetPosition();
+    obstacle.transform.SetLocalPosition(
+        PointOf(cabinet, "door_right").GetTransform().GetPosition());
     obstacle.AddComponent<Engine::BoxCollider>().size = {0.1f, 0.1f, 0.1f};
     // Beyond the 100 pixels within which a point is offered, but tested first.
     const glm::vec2 pastObstruction = ScreenOfPoint(cabinet, "door_right") + glm::vec2(150, 0);

@@ -104,7 +104,7 @@ protected:
     // The shown products of that key.
     static int CountShown(const std::string& key) {
         return static_cast<int>(
-            std::count_if(Product::all.begin(), Product::all.end(), [&key](Product* product) {
+            std::count_if(Product::All().begin(), Product::All().end(), [&key](Product* product) {
                 auto* furniture = dynamic_cast<KorvanProduct*>(product);
                 return furniture != nullptr && furniture->GetKey() == key &&
                        furniture->GetObject().IsActiveSelf() &&
@@ -156,7 +156,7 @@ protected:
     // The shown products of that key, in the order of the scene.
     static std::vector<KorvanProduct*> Shown(const std::string& key) {
         std::vector<KorvanProduct*> found;
-        for (Product* product : Product::all) {
+        for (Product* product : Product::All()) {
             auto* furniture = dynamic_cast<KorvanProduct*>(product);
             if (furniture != nullptr && furniture->GetKey() == key &&
                 furniture->GetObject().IsActiveSelf() &&
@@ -297,7 +297,7 @@ TEST_F(CatalogueRoomTest, AStackedBoxStaysOnItsCabinetWhenTheRoomIsReopened) {
     for (const bool furnished : {true, false}) {
         SCOPED_TRACE(furnished ? "furnished room" : "empty room");
         if (!furnished) {
-            for (Product* product : Product::all)
+            for (Product* product : Product::All())
                 world.Destroy(product->GetObject());
             Frame();
             SerializedScene read;
@@ -523,7 +523,7 @@ protected:
         EXPECT_EQ(saved.drivers, document.drivers);
         EXPECT_EQ(saved.faders, document.faders);
 
-        for (Product* product : Product::all) {
+        for (Product* product : Product::All()) {
             StandardConfigurator::SurfaceCollider* footprint = product->surfaceCollider();
             if (footprint == nullptr || !footprint->surface)
                 continue;

@@ -75,7 +75,7 @@ public:
     // The products of the scene that are saved: active, with a key.
     [[nodiscard]] static std::vector<Furniture::KorvanProduct*> LiveProducts() {
         std::vector<Furniture::KorvanProduct*> live;
-        for (StandardConfigurator::Product* product : StandardConfigurator::Product::all) {
+        for (StandardConfigurator::Product* product : StandardConfigurator::Product::All()) {
             auto* furniture = dynamic_cast<Furniture::KorvanProduct*>(product);
             if (furniture != nullptr && furniture->GetKey() != "ignore" &&
                 furniture->GetObject().IsActiveInHierarchy() &&

@@ -101,7 +101,8 @@ TEST_F(SceneLoaderServerTest, ASavedSceneOpensByItsIdWithTheSameProductsFinishes
     Room();
     KorvanProduct& cabinet = PlaceOnRoom("scene_floor_cabinet", {-1.25f, 0.5f});
     KorvanProduct& mirrored = PlaceOnRoom("scene_floor_cabinet", {1.0f, -0.75f});
-    mirrored.GetTransform().localScale.x = -1;
+    Engine::Transform& flipped = mirrored.GetTransform();
+    flipped.SetLocalScale({-1, flipped.localScale.y, flipped.localScale.z});
     PlaceOnRoom("scene_wall_board", {0.5f, 0.4f});
     // On the first cabinet's top.
     KorvanProduct& vase = PlaceOnRoom("scene_vase", {-0.2f, 0.1f});

@@ -74,8 +74,8 @@ TEST_F(SpawnSetAndVariantsTest, VariantsAndTheUsersDriverAndFaderCountsSurviveSa
     const std::string saved = SerializedScene::PackFromScene().ToJson();
 
     // Each destroy takes the product (and what rests on it) out of the list being emptied.
-    while (!StandardConfigurator::Product::all.empty())
-        world.DestroyImmediate(StandardConfigurator::Product::all.front()->GetObject());
+    while (!StandardConfigurator::Product::All().empty())
+        world.DestroyImmediate(StandardConfigurator::Product::All().front()->GetObject());
     KorvanProductOverview::SetFaderCountOffset(0);
     KorvanProductOverview::SetDriverCountOffset(0);
     SerializedScene scene;
@@ -111,7 +111,7 @@ TEST_F(GroupRestoreTest, LoadingAGroupInUseRecreatesTheMembersTheDocumentDidNotH
         Frame();
     };
     const auto occupantKey = [](const char* pointName) -> std::string {
-        for (StandardConfigurator::Product* product : StandardConfigurator::Product::all) {
+        for (StandardConfigurator::Product* product : StandardConfigurator::Product::All()) {
             auto* furniture = dynamic_cast<KorvanProduct*>(product);
             if (furniture == nullptr || furniture->GetKey() != "P_GROUP_CABINET")
                 continue;
@@ -134,8 +134,8 @@ TEST_F(GroupRestoreTest, LoadingAGroupInUseRecreatesTheMembersTheDocumentDidNotH
         << "loading records nothing";
 
     // Each destroy takes the product (and what rests on it) out of the list being emptied.
-    while (!StandardConfigurator::Product::all.empty())
-        world.DestroyImmediate(StandardConfigurator::Product::all.front()->GetObject());
+    while (!StandardConfigurator::Product::All().empty())
+        world.DestroyImmediate(StandardConfigurator::Product::All().front()->GetObject());
     // A shelf alone does not put the plinth group in use.
     load(R"({"products":[)" + cabinet +
          R"(,{"productKey":"P_SHELF","suppProductIndex":0,"suppAttachId":3}]})");

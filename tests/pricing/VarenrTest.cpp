@@ -109,7 +109,8 @@ TEST_F(VarenrTest, FixedAltAnswersPerFinishAndFlippableReadsTheMirroredTable) {
 
     EXPECT_EQ(rule.GetValue(Finishes({"82"})), "D-82");
     EXPECT_EQ(rule.GetValue(Finishes({"15"})), std::nullopt);
-    product.GetTransform().localScale.x = -1.0f;
+    Engine::Transform& frame = product.GetTransform();
+    frame.SetLocalScale({-1.0f, frame.localScale.y, frame.localScale.z});
     EXPECT_EQ(rule.GetValue(Finishes({"81"})), "DL-81");
     EXPECT_EQ(rule.GetValue(Finishes({"82"})), std::nullopt);
     product.GetObject().SetActive(false);

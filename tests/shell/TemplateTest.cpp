@@ -83,9 +83,9 @@ TEST_F(TemplateTest, APooledCopyComesBackResetAndLastEvenAfterBeingMoved) {
     row->GetObject().name = "row";
     Engine::SceneObject& elsewhere = world.CreateObject("Elsewhere");
     row->GetObject().SetParent(&elsewhere, false);
-    row->GetTransform().localPosition = {3, 4, 5};
-    row->GetTransform().localScale = {2, 2, 2};
-    row->GetTransform().localRotation = glm::quat(glm::vec3(0, 1, 0));
+    row->GetTransform().SetLocalPosition({3, 4, 5});
+    row->GetTransform().SetLocalScale({2, 2, 2});
+    row->GetTransform().SetLocalRotation(glm::quat(glm::vec3(0, 1, 0)));
     world.CreateObject("Later", list);
 
     rows.Clear();

@@ -31,7 +31,7 @@ public:
         EXPECT_TRUE(loaded) << loaded.ToString();
 
         Engine::SceneObject& cameraObject = world.CreateObject("Main Camera");
-        cameraObject.transform.localPosition = {0, 1.2f, -3};
+        cameraObject.transform.SetLocalPosition({0, 1.2f, -3});
         camera = &cameraObject.AddComponent<Engine::Camera>();
         camera->isMain = true;
         camera->SetPixelSize(kScreenWidth, kScreenHeight);

@@ -73,7 +73,7 @@ TEST_F(BtnClearSceneTest, AfterConfirmingEveryProductGoesAndTheHistoryStays) {
     GenericPopup::GetInstance()->OnOk();
     Frame();
     EXPECT_EQ(Remaining(), 0);
-    EXPECT_THAT(Product::all, IsEmpty());
+    EXPECT_THAT(Product::All(), IsEmpty());
     EXPECT_EQ(RuntimeUndo::undoHistory.size(), 1u);
 }
 

@@ -74,7 +74,7 @@ protected:
     // The products of the scene not hidden or being removed.
     [[nodiscard]] static std::vector<Product*> LiveProducts() {
         std::vector<Product*> live;
-        for (Product* product : Product::all) {
+        for (Product* product : Product::All()) {
             if (product->GetObject().IsActiveInHierarchy() &&
                 !product->GetObject().IsDestroyRequested())
                 live.push_back(product);
@@ -222,7 +222,8 @@ TEST_F(DuplicatorTest, PressingAButtonCopiesTheWholeSetBesideItAndSelectsTheCopy
 TEST_F(DuplicatorTest, TheCopyStaysOnTheSurfaceOfTheOriginal) {
     // A second wall of the same type, 2 m behind the first one that the scene lists first.
     Engine::SceneObject& back = world.Instantiate(*furniture.FindTemplate("placement_wall"));
-    back.transform.localPosition.z = 2;
+    back.transform.SetLocalPosition(
+        {back.transform.localPosition.x, back.transform.localPosition.y, 2});
     auto* backWall = back.GetComponent<Surface>();
     KorvanProduct& cabinet = Add("placement_cabinet");
     cabinet.surfaceCollider()->SetSurface(backWall);
@@ -234,7 +235,7 @@ TEST_F(DuplicatorTest, TheCopyStaysOnTheSurfaceOfTheOriginal) {
     ASSERT_NE(Selected(), nullptr);
     EXPECT_EQ(Selected()->surfaceCollider()->surface.Get(), backWall);
     EXPECT_NEAR(Selected()->surfaceCollider()->localPos.x, -kWidth, 1e-5f);
-    EXPECT_TRUE(wall->objects.empty());
+    EXPECT_TRUE(wall->Objects().empty());
 }
 
 TEST_F(DuplicatorTest, ACopyOfAStackedBoxStaysOnTheCabinetBelow) {

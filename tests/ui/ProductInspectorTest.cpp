@@ -296,8 +296,10 @@ TEST_F(ProductInspectorTest, HingeButtonsSitBesideTheProductsWidth) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
         KorvanProduct& cabinet = Cabinet();
-        for (const char* part : {"body", "front"})
-            cabinet.GetObject().Find(part)->transform.localScale.x = c.width / 0.5f;
+        for (const char* part : {"body", "front"}) {
+            Engine::Transform& frame = cabinet.GetObject().Find(part)->transform;
+            frame.SetLocalScale({c.width / 0.5f, frame.localScale.y, frame.localScale.z});
+        }
         Click(cabinet);
         EXPECT_NEAR(hingeSelector->leftButton->GetTransform().localPosition.x, c.left, 1e-3f);
         EXPECT_NEAR(hingeSelector->rightButton->GetTransform().localPosition.x, c.right, 1e-3f);

@@ -121,8 +121,9 @@ TEST_F(UITablePlusTest, TheLayoutPhasePlacesTheAuthoredTableFlushAndKeepsZ) {
     ExpectAt(Position("wide"), glm::vec3(50, -20, 0), "wide");
     ExpectAt(Position("hidden"), glm::vec3(7, 8, 0), "an inactive child takes no cell");
 
-    At("table/middle").transform.localPosition.z = 3;
-    At("table/narrow").transform.localScale = {2, 2, 1};
+    Engine::Transform& middle = At("table/middle").transform;
+    middle.SetLocalPosition({middle.localPosition.x, middle.localPosition.y, 3});
+    At("table/narrow").transform.SetLocalScale({2, 2, 1});
     Table().Reposition();
     ExpectAt(Position("middle"), glm::vec3(280, -10, 3), "the cell box is scaled");
 }

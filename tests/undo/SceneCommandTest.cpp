@@ -47,7 +47,7 @@ TEST_F(SceneCommandTest, UndoingASpawnHidesTheTreeAndRedoRestoresPlaces) {
     EXPECT_FALSE(shelfPoint->occupied());
     EXPECT_FALSE(hookPoint->occupied());
     // Hidden, not destroyed, and each keeps its place for the redo.
-    EXPECT_EQ(Product::all.size(), 4u);
+    EXPECT_EQ(Product::All().size(), 4u);
     EXPECT_EQ(SnapOf(*f.shelf).point.Get(), shelfPoint);
     EXPECT_EQ(f.vase->surfaceCollider()->surface.Get(), top);
 
@@ -176,7 +176,7 @@ TEST_F(SceneCommandTest, CommandsWhoseTargetsAreGoneAreSkippedAndTheHistoryMoves
         std::make_shared<SpawnCommand>(*f.cabinet), std::make_shared<SpawnCommand>(*box)}));
     W().Destroy(f.cabinet->GetObject());  // takes the vase with it; the shelf sits elsewhere
     S().Frame();
-    ASSERT_EQ(Product::all, (std::vector<Product*>{f.shelf, f.hook, second, box}));
+    ASSERT_EQ(Product::All(), (std::vector<Product*>{f.shelf, f.hook, second, box}));
 
     for (int i = 0; i < 3; ++i)
         RuntimeUndo::Undo();

@@ -113,8 +113,8 @@ float ScaleToShownSize(const std::vector<Engine::MeshRenderer*>& renderers,
         roots.insert(&renderer->GetObject().GetRoot());
     for (Engine::SceneObject* root : roots) {
         Engine::Transform& transform = root->transform;
-        transform.localPosition = base + (transform.localPosition - base) * scale;
-        transform.localScale *= scale;
+        transform.SetLocalPosition(base + (transform.localPosition - base) * scale);
+        transform.SetLocalScale(transform.localScale * scale);
     }
     for (glm::vec3& point : points)
         point = base + (point - base) * scale;
@@ -165,14 +165,14 @@ void ChooseShadowCasters(const std::vector<Engine::MeshRenderer*>& renderers, fl
 const Engine::Camera& AddStage(Engine::World& world, Engine::Material& ground, float floor,
                                const std::vector<glm::vec3>& points) {
     Engine::SceneObject& groundObject = world.CreateObject("Picture ground");
-    groundObject.transform.localPosition = {0.0f, floor, 0.0f};
+    groundObject.transform.SetLocalPosition({0.0f, floor, 0.0f});
     auto& groundRenderer = groundObject.AddComponent<Engine::MeshRenderer>();
     groundRenderer.mesh = Engine::MeshShape::Plane(kGroundSize, kGroundSize);
     groundRenderer.sharedMaterials = {&ground};
     groundRenderer.castShadows = false;
 
     Engine::SceneObject& lightObject = world.CreateObject("Picture light");
-    lightObject.transform.localRotation = Engine::Rotation::LookRotation(kLightDirection);
+    lightObject.transform.SetLocalRotation(Engine::Rotation::LookRotation(kLightDirection));
     lightObject.AddComponent<Engine::Light>().color = kLightColor;
 
     Engine::SceneObject& cameraObject = world.CreateObject("Picture camera");

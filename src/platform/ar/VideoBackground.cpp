@@ -98,7 +98,7 @@ void VideoBackground::Fit() {
         cameraTransform.GetPosition() + cameraTransform.Forward() * distance,
         cameraTransform.GetRotation());
     // The scale is local: the quad is meant to hang under the camera, whose scale stays 1.
-    transform.localScale = glm::vec3(mirror ? -width : width, height, 1.0f);
+    transform.SetLocalScale(glm::vec3(mirror ? -width : width, height, 1.0f));
 }
 
 }  // namespace Engine

@@ -12,6 +12,9 @@ namespace Engine {
 
 class PhysicsWorld;
 class Rigidbody;
+namespace detail {
+class BroadPhase;
+}
 
 class Collider : public Component {
     KORVAN_OBJECT(Collider, Component)
@@ -26,7 +29,9 @@ public:
     // In the object's local space.
     glm::vec3 center{0.0f};
 
-    // Derived from the transform on every call, so it is never stale.
+    // Derived from the transform on every call, so it is never stale. The physics world reads
+    // the shape fields when the collider joins it and whenever its object moves; a shape changed
+    // in place later is seen after a move, or a disable and enable.
     [[nodiscard]] virtual ColliderGeometry GetWorldGeometry() const = 0;
 
     [[nodiscard]] int GetLayer() const;
@@ -44,11 +49,13 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class detail::BroadPhase;
 
     // The overlap hook is the component's own; only the physics world delivers it.
     static void SendOverlap(Component& receiver, Collider& other) { receiver.OnOverlap(other); }
 
     PhysicsWorld* registeredWith = nullptr;
+    int broadPhaseSlot = -1;
 };
 
 }  // namespace Engine

@@ -33,27 +33,6 @@ bool IsFinite(const glm::vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-std::vector<Collider*> FindOverlapping(const std::vector<Collider*>& colliders,
-                                       const detail::Shape& query, LayerMask layerMask) {
-    std::vector<Collider*> found;
-    for (Collider* collider : colliders) {
-        // A collider whose destroy waits for the frame's end no longer takes up room.
-        if (collider->isTrigger || collider->IsDestroyPending() ||
-            !MaskContains(layerMask, collider->GetLayer())) {
-            continue;
-        }
-        const ColliderGeometry geometry = collider->GetWorldGeometry();
-        if (!detail::SphereTouchesAabb(detail::BoundingSphereOf(geometry), query.bounds)) {
-            continue;
-        }
-        const detail::Shape shape = detail::ToShape(geometry);
-        if (shape.bounds.Overlaps(query.bounds) && detail::ShapesOverlap(query, shape)) {
-            found.push_back(collider);
-        }
-    }
-    return found;
-}
-
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(World& owner) : world(owner) {
@@ -62,7 +41,7 @@ PhysicsWorld::PhysicsWorld(World& owner) : world(owner) {
 
 PhysicsWorld::~PhysicsWorld() {
     world.RemoveSystem(systemId);
-    for (Collider* collider : colliders) {
+    for (Collider* collider : broadPhase.Ordered()) {
         collider->registeredWith = nullptr;
     }
 }
@@ -76,7 +55,7 @@ void PhysicsWorld::Register(Collider& collider) {
         return;
     }
     collider.registeredWith = this;
-    colliders.push_back(&collider);
+    broadPhase.Add(collider);
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
@@ -84,7 +63,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
         return;
     }
     collider.registeredWith = nullptr;
-    colliders.erase(std::remove(colliders.begin(), colliders.end(), &collider), colliders.end());
+    broadPhase.Remove(collider);
 }
 
 LayerMask PhysicsWorld::GetLayerCollisionMask(int layer) const {
@@ -111,7 +90,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
     const glm::dvec3 start(origin.x, origin.y, origin.z);
     const glm::dvec3 heading = glm::normalize(glm::dvec3(direction.x, direction.y, direction.z));
     std::optional<RaycastHit> nearest;
-    for (Collider* collider : colliders) {
+    for (Collider* collider : broadPhase.Ordered()) {
         if (!MaskContains(layerMask, collider->GetLayer())) {
             continue;
         }
@@ -151,7 +130,7 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(const glm::vec3& center,
     }
     const detail::Shape query =
         detail::ToShape(detail::ToBoxShape(OrientedBox{center, halfExtents, rotation}));
-    return FindOverlapping(colliders, query, layerMask);
+    return FindOverlapping(query, layerMask);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapCapsule(const glm::vec3& point0,
@@ -165,7 +144,28 @@ std::vector<Collider*> PhysicsWorld::OverlapCapsule(const glm::vec3& point0,
     }
     const detail::Shape query =
         detail::ToShape(detail::ToCapsuleShape(Capsule{point0, point1, radius}));
-    return FindOverlapping(colliders, query, layerMask);
+    return FindOverlapping(query, layerMask);
+}
+
+std::vector<Collider*> PhysicsWorld::FindOverlapping(const detail::Shape& query,
+                                                     LayerMask layerMask) const {
+    broadPhase.Sync(world);
+    std::vector<detail::BroadPhase::Entry*> near;
+    broadPhase.Query(query.bounds, near);
+    std::vector<Collider*> found;
+    for (const detail::BroadPhase::Entry* entry : near) {
+        Collider* collider = entry->collider;
+        // A collider whose destroy waits for the frame's end no longer takes up room.
+        if (collider->isTrigger || collider->IsDestroyPending() ||
+            !MaskContains(layerMask, collider->GetLayer())) {
+            continue;
+        }
+        if (detail::SphereTouchesAabb(entry->sphere, query.bounds) &&
+            detail::ShapesOverlap(query, entry->shape)) {
+            found.push_back(collider);
+        }
+    }
+    return found;
 }
 
 void PhysicsWorld::NotifyOverlaps() {
@@ -191,7 +191,8 @@ void PhysicsWorld::NotifyOverlaps() {
             addReceivers(body, other);
         }
     };
-    for (const detail::ColliderPair& pair : detail::FindNotifiedPairs(colliders, layerTable)) {
+    broadPhase.Sync(world);
+    for (const detail::ColliderPair& pair : detail::FindNotifiedPairs(broadPhase, layerTable)) {
         addSide(*pair.first, *pair.second);
         addSide(*pair.second, *pair.first);
     }

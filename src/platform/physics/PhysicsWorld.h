@@ -5,8 +5,8 @@
 //
 // Touching is not overlapping: shapes whose penetration is at most 1e-6 m do not overlap, any
 // deeper penetration does. Results come in collider registration order (the order colliders
-// were last enabled). The registry is a flat list; the queries are the whole interface, so a
-// broad phase can come in behind them.
+// were last enabled). Behind the queries, a broad phase keeps the colliders' world shapes in a
+// grid, following the world's moves.
 
 #include <limits>
 #include <optional>
@@ -20,6 +20,7 @@
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/physics/detail/BroadPhase.h"
 #include "platform/scene/World.h"
 
 namespace Engine {
@@ -36,7 +37,9 @@ public:
     [[nodiscard]] static PhysicsWorld& Of(World& world);
 
     // Registration order.
-    [[nodiscard]] const std::vector<Collider*>& GetColliders() const { return colliders; }
+    [[nodiscard]] const std::vector<Collider*>& GetColliders() const {
+        return broadPhase.Ordered();
+    }
 
     [[nodiscard]] LayerCollisionTable& GetLayerCollisionTable() { return layerTable; }
     [[nodiscard]] const LayerCollisionTable& GetLayerCollisionTable() const { return layerTable; }
@@ -76,10 +79,14 @@ private:
     // After the physics-step hooks: every overlapping pair of colliders of different bodies, at
     // least one of them under a Rigidbody, whose layers collide.
     void NotifyOverlaps();
+    // Non-trigger colliders in `layerMask` that overlap the query shape.
+    [[nodiscard]] std::vector<Collider*> FindOverlapping(const detail::Shape& query,
+                                                         LayerMask layerMask) const;
 
     World& world;
     int systemId = 0;
-    std::vector<Collider*> colliders;
+    // Brought up to date with the world's moves by every query.
+    mutable detail::BroadPhase broadPhase;
     LayerCollisionTable layerTable;
 };
 

@@ -15,6 +15,11 @@ public:
     // Kept for authored data that distinguishes moved-by-code bodies; nothing simulates either
     // kind, so it changes no query or notification.
     bool isKinematic = false;
+
+protected:
+    // The colliders below join or leave the body: the physics world looks at them again.
+    void OnEnable() override;
+    void OnDestroy() override;
 };
 
 }  // namespace Engine

@@ -121,19 +121,42 @@ Ray Camera::ViewportPointToRay(const glm::vec2& viewport) const {
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
-    const glm::vec3 viewport = WorldToViewportPoint(world);
-    return {viewport.x * static_cast<float>(GetPixelWidth()),
-            viewport.y * static_cast<float>(GetPixelHeight()), viewport.z};
+    return GetProjector().ToScreen(world);
 }
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
+    return GetProjector().ToViewport(world);
+}
+
+Camera::Projector Camera::GetProjector() const {
     const Transform& transform = GetTransform();
-    const glm::vec3 local =
-        glm::conjugate(transform.GetRotation()) * (world - transform.GetPosition());
-    // A point in the camera's own plane has no perspective image; keep the answer finite.
-    const float distance = !IsOrthographic() && std::abs(local.z) < 1e-12f ? 1e-12f : local.z;
-    const glm::vec2 ndc = glm::vec2(local) / HalfViewAt(distance);
+    Projector projector;
+    projector.toCamera = glm::conjugate(transform.GetRotation());
+    projector.eye = transform.GetPosition();
+    projector.orthographic = IsOrthographic();
+    projector.tanHalfFieldOfView = std::tan(glm::radians(fieldOfView) * 0.5f);
+    projector.orthographicSize = orthographicSize;
+    projector.aspect = GetAspect();
+    projector.pixels = {static_cast<float>(GetPixelWidth()), static_cast<float>(GetPixelHeight())};
+    return projector;
+}
+
+glm::vec3 Camera::Projector::ToViewport(const glm::vec3& world) const {
+    const glm::vec3 local = toCamera * (world - eye);
+    glm::vec2 half{orthographicSize * aspect, orthographicSize};
+    if (!orthographic) {
+        // A point in the camera's own plane has no perspective image; keep the answer finite.
+        const float distance = std::abs(local.z) < 1e-12f ? 1e-12f : local.z;
+        const float halfHeight = tanHalfFieldOfView * distance;
+        half = {halfHeight * aspect, halfHeight};
+    }
+    const glm::vec2 ndc = glm::vec2(local) / half;
     return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, local.z};
+}
+
+glm::vec3 Camera::Projector::ToScreen(const glm::vec3& world) const {
+    const glm::vec3 viewport = ToViewport(world);
+    return {viewport.x * pixels.x, viewport.y * pixels.y, viewport.z};
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {

@@ -85,6 +85,21 @@ public:
     // along its forward, negative behind it.
     [[nodiscard]] glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
     [[nodiscard]] glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
+    // The camera's pose and lens taken once, for projecting many points with the same answers
+    // as the two calls above.
+    struct Projector {
+        glm::quat toCamera{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 eye{0.0f};
+        bool orthographic = false;
+        float tanHalfFieldOfView = 0.0f;
+        float orthographicSize = 0.0f;
+        float aspect = 1.0f;
+        glm::vec2 pixels{1.0f};
+
+        [[nodiscard]] glm::vec3 ToViewport(const glm::vec3& world) const;
+        [[nodiscard]] glm::vec3 ToScreen(const glm::vec3& world) const;
+    };
+    [[nodiscard]] Projector GetProjector() const;
     // The inverses, with z the distance in front of the camera.
     [[nodiscard]] glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
     [[nodiscard]] glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;

@@ -23,9 +23,11 @@ void SceneObject::VisitFields(FieldVisitor& visitor) {
     visitor("name", name);
     visitor("active", activeSelf);
     visitor("layer", layer);
-    visitor("position", transform.localPosition);
-    visitor("rotation", transform.localRotation);
-    visitor("scale", transform.localScale);
+    visitor("position", transform.storedPosition);
+    visitor("rotation", transform.storedRotation);
+    visitor("scale", transform.storedScale);
+    // A loader may have set the pose in place.
+    transform.Moved();
 }
 
 bool SceneObject::IsActiveInHierarchy() const {
@@ -168,6 +170,9 @@ bool SceneObject::SetParent(SceneObject* newParent, bool keepWorldPose) {
                            [this](const auto& sibling) { return sibling.get() == this; });
     std::unique_ptr<SceneObject> self = std::move(*it);
     oldSiblings.erase(it);
+    // Root positions moved.
+    if (world)
+        world->rootSlotsValid = false;
     parent = newParent;
     (newParent ? newParent->children : world->roots).push_back(std::move(self));
 
@@ -175,9 +180,11 @@ bool SceneObject::SetParent(SceneObject* newParent, bool keepWorldPose) {
         transform.SetPosition(position);
         transform.SetRotation(rotation);
         const glm::vec3 parentScale = parent ? parent->transform.GetLossyScale() : glm::vec3(1);
-        transform.localScale = lossyScale / parentScale;
+        transform.SetLocalScale(lossyScale / parentScale);
     }
     if (world) {
+        // Under another parent, the world pose follows other ancestors.
+        world->NoteMoved(*this);
         world->RefreshActivation(*this);
     }
     return true;

@@ -101,6 +101,8 @@ private:
     bool activeSelf = true;
     bool destroying = false;
     int layer = 0;
+    // The world's move epoch when this object was last listed as moved.
+    unsigned movedMark = 0;
     std::vector<std::unique_ptr<SceneObject>> children;
     std::vector<std::unique_ptr<Component>> components;
 };

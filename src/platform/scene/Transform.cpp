@@ -4,6 +4,7 @@
 #include <glm/mat3x3.hpp>
 
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/World.h"
 
 namespace Engine {
 
@@ -12,14 +13,42 @@ Transform* Transform::GetParent() const {
     return parent ? &parent->transform : nullptr;
 }
 
+void Transform::SetLocalPosition(const glm::vec3& value) {
+    // Layouts set the same pose frame after frame; only a change is a move.
+    if (storedPosition == value)
+        return;
+    storedPosition = value;
+    Moved();
+}
+
+void Transform::SetLocalRotation(const glm::quat& value) {
+    if (storedRotation == value)
+        return;
+    storedRotation = value;
+    Moved();
+}
+
+void Transform::SetLocalScale(const glm::vec3& value) {
+    if (storedScale == value)
+        return;
+    storedScale = value;
+    Moved();
+}
+
+void Transform::Moved() {
+    if (World* world = object->GetWorld()) {
+        world->NoteMoved(*object);
+    }
+}
+
 glm::vec3 Transform::GetPosition() const {
     const Transform* parent = GetParent();
     return parent ? parent->TransformPoint(localPosition) : localPosition;
 }
 
-void Transform::SetPosition(const glm::vec3& position) {
+void Transform::SetPosition(const glm::vec3& world) {
     const Transform* parent = GetParent();
-    localPosition = parent ? parent->InverseTransformPoint(position) : position;
+    SetLocalPosition(parent ? parent->InverseTransformPoint(world) : world);
 }
 
 glm::quat Transform::GetRotation() const {
@@ -27,9 +56,9 @@ glm::quat Transform::GetRotation() const {
     return parent ? parent->GetRotation() * localRotation : localRotation;
 }
 
-void Transform::SetRotation(const glm::quat& rotation) {
+void Transform::SetRotation(const glm::quat& world) {
     const Transform* parent = GetParent();
-    localRotation = parent ? glm::inverse(parent->GetRotation()) * rotation : rotation;
+    SetLocalRotation(parent ? glm::inverse(parent->GetRotation()) * world : world);
 }
 
 glm::vec3 Transform::GetLossyScale() const {

@@ -1,7 +1,8 @@
 #pragma once
 // A scene object's local position, rotation and scale; world values are derived from the parent
 // chain on every read (no cached state to go stale). The world is left-handed: +X right, +Y up,
-// +Z forward.
+// +Z forward. The local values are read in place and written through the setters, which tell the
+// world the object moved, so that indexes of world poses (the physics broad phase) stay true.
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
@@ -12,22 +13,30 @@ namespace Engine {
 class SceneObject;
 
 class Transform {
+    glm::vec3 storedPosition{0.0f};
+    glm::quat storedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 storedScale{1.0f};
+
 public:
     explicit Transform(SceneObject& owner) : object(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
-    glm::vec3 localPosition{0.0f};
-    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 localScale{1.0f};
+    const glm::vec3& localPosition = storedPosition;
+    const glm::quat& localRotation = storedRotation;
+    const glm::vec3& localScale = storedScale;
+
+    void SetLocalPosition(const glm::vec3& value);
+    void SetLocalRotation(const glm::quat& value);
+    void SetLocalScale(const glm::vec3& value);
 
     [[nodiscard]] SceneObject& GetObject() const { return *object; }
     [[nodiscard]] Transform* GetParent() const;
 
     [[nodiscard]] glm::vec3 GetPosition() const;
-    void SetPosition(const glm::vec3& position);
+    void SetPosition(const glm::vec3& worldPosition);
     [[nodiscard]] glm::quat GetRotation() const;
-    void SetRotation(const glm::quat& rotation);
+    void SetRotation(const glm::quat& worldRotation);
     // The product of the scales up the chain, ignoring rotation and shear.
     [[nodiscard]] glm::vec3 GetLossyScale() const;
 
@@ -48,16 +57,21 @@ public:
     [[nodiscard]] glm::vec3 Up() const { return GetRotation() * glm::vec3(0, 1, 0); }
     [[nodiscard]] glm::vec3 Forward() const { return GetRotation() * glm::vec3(0, 0, 1); }
 
-    void SetLocalPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
-        localPosition = position;
-        localRotation = rotation;
+    void SetLocalPositionAndRotation(const glm::vec3& newPosition, const glm::quat& newRotation) {
+        SetLocalPosition(newPosition);
+        SetLocalRotation(newRotation);
     }
-    void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
-        SetPosition(position);
-        SetRotation(rotation);
+    void SetPositionAndRotation(const glm::vec3& newPosition, const glm::quat& newRotation) {
+        SetPosition(newPosition);
+        SetRotation(newRotation);
     }
 
 private:
+    friend class SceneObject;
+
+    // Tells the object's world.
+    void Moved();
+
     SceneObject* object;
 };
 

@@ -64,6 +64,8 @@ SceneObject& World::Adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent
     SceneObject& adopted = *tree;
     tree->parent = nullptr;
     roots.push_back(std::move(tree));
+    if (rootSlotsValid)
+        rootSlots[&adopted] = roots.size() - 1;
     adopted.SetWorldRecursively(this);
     RegisterTree(adopted);
     RefreshActivation(adopted);
@@ -104,6 +106,7 @@ void World::Unregister(Component& component) {
         static_cast<std::size_t>(component.worldIndex) < components.size() &&
         components[component.worldIndex] == &component) {
         components[component.worldIndex] = nullptr;
+        componentsHaveGaps = true;
     }
     component.worldIndex = -1;
 }
@@ -225,16 +228,21 @@ void World::DestroyNow(SceneObject& object) {
         }
     });
     if (!object.parent && destroyPassRunning) {
-        // Looked for from where the last one was; the slot stays until the pass ends.
-        const std::size_t count = roots.size();
-        for (std::size_t step = 0; step < count; ++step) {
-            const std::size_t i = (nextRootGuess + step) % count;
-            if (roots[i].get() == &object) {
-                nextRootGuess = i + 1;
-                rootsHaveGaps = true;
-                std::unique_ptr<SceneObject> doomed = std::move(roots[i]);
-                return;
+        // The slot stays empty until the pass ends.
+        if (!rootSlotsValid) {
+            rootSlots.clear();
+            for (std::size_t i = 0; i < roots.size(); ++i) {
+                if (roots[i])
+                    rootSlots[roots[i].get()] = i;
             }
+            rootSlotsValid = true;
+        }
+        const auto found = rootSlots.find(&object);
+        if (found != rootSlots.end() && found->second < roots.size() &&
+            roots[found->second].get() == &object) {
+            rootsHaveGaps = true;
+            std::unique_ptr<SceneObject> doomed = std::move(roots[found->second]);
+            rootSlots.erase(found);
         }
         return;
     }
@@ -242,6 +250,8 @@ void World::DestroyNow(SceneObject& object) {
     auto it = std::find_if(siblings.begin(), siblings.end(),
                            [&object](const auto& sibling) { return sibling.get() == &object; });
     if (it != siblings.end()) {
+        if (&siblings == &roots)
+            rootSlotsValid = false;
         std::unique_ptr<SceneObject> doomed = std::move(*it);
         siblings.erase(it);
     }
@@ -251,6 +261,7 @@ void World::CompactRoots() const {
     if (!rootsHaveGaps)
         return;
     rootsHaveGaps = false;
+    rootSlotsValid = false;
     roots.erase(std::remove(roots.begin(), roots.end(), nullptr), roots.end());
 }
 
@@ -295,8 +306,9 @@ void World::RunDestroyPass() {
     }
     if (outermost) {
         destroyPassRunning = false;
-        nextRootGuess = 0;
         CompactRoots();
+        rootSlotsValid = false;
+        rootSlots = {};
     }
 }
 
@@ -374,17 +386,54 @@ void World::RemoveSystem(int id) {
 }
 
 void World::CompactComponents() {
+    if (!componentsHaveGaps)
+        return;
+    componentsHaveGaps = false;
+    constexpr std::size_t kGone = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> moved(components.size(), kGone);
     std::size_t write = 0;
     for (std::size_t read = 0; read < components.size(); ++read) {
         if (Component* component = components[read]) {
             component->worldIndex = static_cast<int>(write);
+            moved[read] = write;
             components[write++] = component;
         }
     }
-    if (write != components.size()) {
-        components.resize(write);
-        typePositions.clear();
+    components.resize(write);
+    for (auto& [type, index] : typePositions) {
+        std::size_t kept = 0;
+        for (const std::size_t position : index.positions) {
+            if (moved[position] != kGone)
+                index.positions[kept++] = moved[position];
+        }
+        index.positions.resize(kept);
+        // The first surviving component at or after the old mark is the next to look at.
+        std::size_t next = index.scanned;
+        while (next < moved.size() && moved[next] == kGone)
+            ++next;
+        index.scanned = next < moved.size() ? moved[next] : write;
     }
+}
+
+std::vector<SceneObject*> World::TakeMovedObjects() {
+    trackingMoves = true;
+    ++movedEpoch;
+    std::vector<SceneObject*> taken;
+    taken.reserve(movedObjects.size());
+    for (const RefBase& ref : movedObjects) {
+        auto* object = static_cast<SceneObject*>(ref.GetObject());
+        if (object && !object->destroying)
+            taken.push_back(object);
+    }
+    movedObjects.clear();
+    return taken;
+}
+
+void World::NoteMoved(SceneObject& object) {
+    if (!trackingMoves || object.movedMark == movedEpoch || object.destroying)
+        return;
+    object.movedMark = movedEpoch;
+    movedObjects.emplace_back(&object);
 }
 
 void World::RunFrame(double deltaSeconds) {

@@ -102,6 +102,13 @@ public:
     int AddSystem(SystemPhase phase, System system);
     void RemoveSystem(int id);
 
+    // Objects whose transform was set, or that changed parent, since the last call (a moved
+    // object's descendants moved too, and are not listed for it); each once, destroyed ones left
+    // out. Nothing is kept until the first call, so a world without a consumer pays nothing.
+    [[nodiscard]] std::vector<SceneObject*> TakeMovedObjects();
+    // Called by transforms and re-parenting.
+    void NoteMoved(SceneObject& object);
+
     template <class T>
     T& GetExtension();
     template <class T>
@@ -138,19 +145,28 @@ private:
     // time would move the rest of the list for each.
     mutable std::vector<std::unique_ptr<SceneObject>> roots;
     mutable bool rootsHaveGaps = false;
-    // Where the last root destroyed in the pass was: a pass mostly destroys roots in order.
-    std::size_t nextRootGuess = 0;
+    // Where each root stands, built when a pass first destroys a root: the queue rarely follows
+    // the roots' order (a product's destroy queues the products it carries).
+    std::unordered_map<const SceneObject*, std::size_t> rootSlots;
+    mutable bool rootSlotsValid = false;
     bool destroyPassRunning = false;
     // Creation order; destroyed entries are cleared and compacted at the end of the frame.
     std::vector<Component*> components;
     // Per type asked for, where its components are and how much of `components` has been looked
     // at: a room holds tens of thousands of components, and cameras and surfaces are looked up
-    // every frame. Dropped whenever compaction moves the components.
+    // every frame. New components are looked at on the next query; compaction moves the
+    // positions along with the components.
     struct TypePositions {
         std::vector<std::size_t> positions;
         std::size_t scanned = 0;
     };
     mutable std::unordered_map<std::type_index, TypePositions> typePositions;
+    // Set when a slot of `components` was emptied: compaction has work to do.
+    bool componentsHaveGaps = false;
+    std::vector<RefBase> movedObjects;
+    // Marks an object as listed in `movedObjects`; raised each time the list is taken.
+    unsigned movedEpoch = 1;
+    bool trackingMoves = false;
     std::vector<RefBase> firstFramePending;
     std::vector<RefBase> destroyQueue;
     struct SystemEntry {

@@ -28,9 +28,9 @@ void Grid::Reposition() {
     for (SceneObject* child : children) {
         const int column = rows ? along : line;
         const int row = rows ? line : along;
-        glm::vec3& position = child->transform.localPosition;
-        position = {cellWidth * static_cast<float>(column), -cellHeight * static_cast<float>(row),
-                    position.z};
+        child->transform.SetLocalPosition({cellWidth * static_cast<float>(column),
+                                           -cellHeight * static_cast<float>(row),
+                                           child->transform.localPosition.z});
         maxAlong = std::max(maxAlong, along);
         maxLine = std::max(maxLine, line);
         if (++along >= maxPerLine && maxPerLine > 0) {
@@ -45,8 +45,8 @@ void Grid::Reposition() {
         const float shiftX = MathUtil::Lerp(0.0f, lastColumn * cellWidth, offset.x);
         const float shiftY = MathUtil::Lerp(-lastRow * cellHeight, 0.0f, offset.y);
         for (SceneObject* child : children) {
-            child->transform.localPosition.x -= shiftX;
-            child->transform.localPosition.y -= shiftY;
+            child->transform.SetLocalPosition(child->transform.localPosition -
+                                              glm::vec3(shiftX, shiftY, 0.0f));
         }
     }
     FinishReposition();

@@ -44,7 +44,7 @@ bool Panel::ConstrainTargetToBounds(SceneObject& target, bool immediate) {
         parent ? parent->InverseTransformVector(worldOffset) : worldOffset;
     const glm::vec3 destination = target.transform.localPosition + localOffset;
     if (immediate) {
-        target.transform.localPosition = destination;
+        target.transform.SetLocalPosition(destination);
     } else {
         SpringPosition::Begin(target, destination, kConstrainSpringStrength);
     }

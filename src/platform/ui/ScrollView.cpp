@@ -120,7 +120,8 @@ void ScrollView::MoveRelative(glm::vec2 offset) {
     }
     const glm::vec3 world = GetTransform().TransformVector(glm::vec3(offset, 0.0f));
     const Transform* parent = moved->transform.GetParent();
-    moved->transform.localPosition += parent ? parent->InverseTransformVector(world) : world;
+    moved->transform.SetLocalPosition(moved->transform.localPosition +
+                                      (parent ? parent->InverseTransformVector(world) : world));
     moving = true;
 }
 

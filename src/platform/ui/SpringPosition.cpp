@@ -39,11 +39,13 @@ void SpringPosition::OnEnable() {
 }
 
 void SpringPosition::Update(float deltaSeconds) {
-    glm::vec3& position = GetTransform().localPosition;
+    Transform& transform = GetTransform();
+    const glm::vec3 position = transform.localPosition;
     const float pull = 1.0f - std::exp(-strength * deltaSeconds);
-    position += (target - position) * pull;
-    if (glm::distance(position, target) < kArrivalDistance) {
-        position = target;
+    const glm::vec3 pulled = position + (target - position) * pull;
+    transform.SetLocalPosition(pulled);
+    if (glm::distance(pulled, target) < kArrivalDistance) {
+        transform.SetLocalPosition(target);
         SetEnabled(false);
         onFinished.Invoke();
     }

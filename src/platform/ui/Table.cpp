@@ -75,7 +75,7 @@ void Table::RepositionVariableSize(const std::vector<SceneObject*>& children) {
         const glm::vec3 column = shape.columnBoxes[static_cast<std::size_t>(x)].Size();
         const glm::vec3 row = shape.rowBoxes[static_cast<std::size_t>(y)].Size();
         const glm::vec3 size = cell.Size();
-        glm::vec3& position = children[i]->transform.localPosition;
+        glm::vec3 position = children[i]->transform.localPosition;
         position.x = xOffset + cell.extents.x - cell.center.x -
                      MathUtil::Lerp(0.0f, size.x - column.x, align.x) + padding.x;
         if (direction == TableDirection::Down) {
@@ -85,6 +85,7 @@ void Table::RepositionVariableSize(const std::vector<SceneObject*>& children) {
             position.y = yOffset + cell.extents.y - cell.center.y -
                          MathUtil::Lerp(0.0f, size.y - row.y, align.y) + padding.y;
         }
+        children[i]->transform.SetLocalPosition(position);
         xOffset += column.x + 2 * padding.x;
         if (++x >= columns && columns > 0) {
             x = 0;
@@ -111,7 +112,7 @@ void Table::ApplyPivot() {
         if (auto* spring = child.GetComponent<SpringPosition>()) {
             spring->target -= shift;
         } else {
-            child.transform.localPosition -= shift;
+            child.transform.SetLocalPosition(child.transform.localPosition - shift);
         }
     }
 }

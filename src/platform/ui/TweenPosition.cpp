@@ -27,7 +27,7 @@ TweenPosition& TweenPosition::Begin(SceneObject& object, float duration,
 
 void TweenPosition::OnSample(float value, bool finished) {
     (void)finished;
-    GetTransform().localPosition = from + (to - from) * value;
+    GetTransform().SetLocalPosition(from + (to - from) * value);
 }
 
 }  // namespace Engine

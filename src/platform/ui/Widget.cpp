@@ -226,7 +226,7 @@ void Widget::SetVirtualRect(const Rect& rect) {
         parent ? UiMath::RelativeMatrix(*parent, rootObject) : glm::mat4(1.0f);
     const glm::vec4 local = glm::inverse(parentToRoot) * glm::vec4(pivotPoint, 0.0f, 1.0f);
     Transform& transform = GetTransform();
-    transform.localPosition = {local.x, local.y, transform.localPosition.z};
+    transform.SetLocalPosition({local.x, local.y, transform.localPosition.z});
 }
 
 bool Widget::AppendDrawData(UiDrawItem& item) const {

@@ -36,11 +36,11 @@ protected:
     // An object under a parent at the origin, so both scales take part.
     SceneObject& Place(const Pose& pose) {
         SceneObject& parent = world.CreateObject("parent");
-        parent.transform.localScale = pose.parentScale;
+        parent.transform.SetLocalScale(pose.parentScale);
         SceneObject& object = world.CreateObject("object", &parent);
-        object.transform.localPosition = pose.position;
-        object.transform.localRotation = pose.rotation;
-        object.transform.localScale = pose.scale;
+        object.transform.SetLocalPosition(pose.position);
+        object.transform.SetLocalRotation(pose.rotation);
+        object.transform.SetLocalScale(pose.scale);
         return object;
     }
 };

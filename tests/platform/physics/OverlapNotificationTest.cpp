@@ -41,7 +41,7 @@ protected:
     SceneObject& Product(const std::string& name, const glm::vec3& position,
                          std::initializer_list<const char*> parts) {
         SceneObject& product = world.CreateObject(name);
-        product.transform.localPosition = position;
+        product.transform.SetLocalPosition(position);
         product.AddComponent<Engine::Rigidbody>();
         Record(product, name);
         for (const char* part : parts) {
@@ -74,7 +74,8 @@ TEST_F(OverlapNotificationTest, ReachTheColliderObjectAndItsBodyOncePerStep) {
     world.RunFrame(3 * world.FixedDeltaTime());
     EXPECT_EQ(journal.size(), 9u);  // three steps in one frame
 
-    world.Find("cabinet")->transform.localPosition = {0, 0, -0.4f};  // 0.1 m clear of the wall
+    // 0.1 m clear of the wall
+    world.Find("cabinet")->transform.SetLocalPosition({0, 0, -0.4f});
     EXPECT_THAT(Step(), IsEmpty());
 }
 
@@ -151,6 +152,27 @@ TEST_F(OverlapNotificationTest, OnlyActiveEnabledComponentsAndCollidersTakePart)
         wall.GetComponent<OverlapRecorder>()->SetEnabled(false);
     };
     EXPECT_THAT(Step(), ElementsAre("door<wall"));
+}
+
+// The pairing follows bodies that move between steps, and bodies given or taken after the first
+// step, though no collider's own object moved.
+TEST_F(OverlapNotificationTest, PairsFollowMovedBodiesAndBodiesAddedOrRemovedLater) {
+    SceneObject& cabinet = Product("cabinet", {0, 0, 3}, {"door"});
+    Wall("wall", {0, 0, 0.5f});
+    EXPECT_THAT(Step(), IsEmpty());
+    cabinet.transform.SetLocalPosition({0, 0, 0});
+    EXPECT_THAT(Step(), ElementsAre("door<wall", "cabinet<wall", "wall<door"));
+    cabinet.transform.SetLocalPosition({0, 0, -3});
+    EXPECT_THAT(Step(), IsEmpty());
+
+    SceneObject& crate = Box("crate", {0, 0, 5}).GetObject();
+    Record(crate, "crate");
+    Wall("fence", {0, 0, 5.5f});
+    EXPECT_THAT(Step(), IsEmpty());
+    Engine::Rigidbody& body = crate.AddComponent<Engine::Rigidbody>();
+    EXPECT_THAT(Step(), ElementsAre("crate<fence", "fence<crate"));
+    world.DestroyImmediate(body);
+    EXPECT_THAT(Step(), IsEmpty());
 }
 
 }  // namespace

@@ -25,8 +25,8 @@ protected:
                              const glm::quat& rotation = glm::quat(1, 0, 0, 0),
                              Engine::SceneObject* parent = nullptr) {
         Engine::SceneObject& object = world.CreateObject(name, parent);
-        object.transform.localPosition = position;
-        object.transform.localRotation = rotation;
+        object.transform.SetLocalPosition(position);
+        object.transform.SetLocalRotation(rotation);
         auto& box = object.AddComponent<Engine::BoxCollider>();
         box.size = size;
         return box;
@@ -36,7 +36,7 @@ protected:
                                      float radius, float height, int direction,
                                      Engine::SceneObject* parent = nullptr) {
         Engine::SceneObject& object = world.CreateObject(name, parent);
-        object.transform.localPosition = position;
+        object.transform.SetLocalPosition(position);
         auto& capsule = object.AddComponent<Engine::CapsuleCollider>();
         capsule.radius = radius;
         capsule.height = height;

@@ -90,12 +90,13 @@ TEST_F(CameraTest, WideTargetWidensTheHorizontalViewOnly) {
 
 TEST_F(CameraTest, MovedAndRotatedCameraRoundTripsScreenRayPointScreen) {
     SceneObject& rig = world.CreateObject("rig");
-    rig.transform.localPosition = {1, 2, -3};
-    rig.transform.localRotation = Euler(0, 35, 0);
-    rig.transform.localScale = {2, 1, 3};  // scale must not bend the view
+    rig.transform.SetLocalPosition({1, 2, -3});
+    rig.transform.SetLocalRotation(Euler(0, 35, 0));
+    // scale must not bend the view
+    rig.transform.SetLocalScale({2, 1, 3});
     Camera& camera = MakeCamera("camera", &rig);
-    camera.GetTransform().localPosition = {0.5f, 1, 0};
-    camera.GetTransform().localRotation = Euler(20, 0, 10);
+    camera.GetTransform().SetLocalPosition({0.5f, 1, 0});
+    camera.GetTransform().SetLocalRotation(Euler(20, 0, 10));
     camera.SetPixelSize(1280, 720);
     const glm::vec3 position = camera.GetTransform().GetPosition();
     const glm::vec3 forward = camera.GetTransform().Forward();
@@ -213,11 +214,11 @@ TEST_F(CameraTest, DrawOrderIsByDepthThenCreation) {
 
 TEST_F(CameraTest, CopyFromTakesOverWhatAScreenshotNeedsAndNothingElse) {
     SceneObject& rig = world.CreateObject("rig");
-    rig.transform.localPosition = {4, 0, 0};
-    rig.transform.localRotation = Euler(0, 30, 0);
+    rig.transform.SetLocalPosition({4, 0, 0});
+    rig.transform.SetLocalRotation(Euler(0, 30, 0));
     Camera& source = MakeCamera("source", &rig);
-    source.GetTransform().localPosition = {0, 1.5f, -2};
-    source.GetTransform().localRotation = Euler(25, 0, 0);
+    source.GetTransform().SetLocalPosition({0, 1.5f, -2});
+    source.GetTransform().SetLocalRotation(Euler(25, 0, 0));
     source.fieldOfView = 35;
     source.clearFlags = CameraClearFlags::SolidColor;
     source.backgroundColor = Engine::Color{1, 0, 0, 1};

@@ -81,7 +81,7 @@ protected:
     template <class T>
     T& Add(const std::string& name, SceneObject* parent, glm::vec2 position, glm::vec2 size) {
         SceneObject& object = world.CreateObject(name, parent ? parent : rootObject);
-        object.transform.localPosition = {position, 0};
+        object.transform.SetLocalPosition({position, 0});
         T& widget = object.AddComponent<T>();
         widget.width = size.x;
         widget.height = size.y;
@@ -347,7 +347,7 @@ TEST_F(GlUiRenderingTest, ARootInTheWorldDrawsInPerspectiveThroughTheMainCamera)
 
 TEST_F(GlUiRenderingTest, ASelectedTextFieldDrawsItsCaretAfterTheTypedText) {
     SceneObject& object = world.CreateObject("Field", rootObject);
-    object.transform.localPosition = {160, 90, 0};
+    object.transform.SetLocalPosition({160, 90, 0});
     auto& field = object.AddComponent<Engine::TextInput>();
     auto& label = Add<Engine::Label>("Text", &object, {0, 0}, {300, 40});
     label.font = assets.FindAsset<Engine::Font>("font/sans");

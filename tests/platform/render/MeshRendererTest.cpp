@@ -62,11 +62,11 @@ TEST_F(MeshRendererTest, WorldBoundsFollowPositionRotationAndScaleUpTheChain) {
         {"scaled child of a turned parent",
          [this]() -> MeshRenderer& {
              SceneObject& rig = world.CreateObject("rig");
-             rig.transform.localPosition = {5, 0, 0};
-             rig.transform.localRotation = AboutAxis(90, {0, 1, 0});
+             rig.transform.SetLocalPosition({5, 0, 0});
+             rig.transform.SetLocalRotation(AboutAxis(90, {0, 1, 0}));
              MeshRenderer& r = MakeRenderer("box", MeshShape::Box({2, 1, 1}), &rig);
-             r.GetTransform().localPosition = {1, 0, 0};
-             r.GetTransform().localScale = {1, 2, 3};
+             r.GetTransform().SetLocalPosition({1, 0, 0});
+             r.GetTransform().SetLocalScale({1, 2, 3});
              return r;
          },
          {5, 0, -1},
@@ -74,7 +74,7 @@ TEST_F(MeshRendererTest, WorldBoundsFollowPositionRotationAndScaleUpTheChain) {
         {"box turned 45 degrees",
          [this]() -> MeshRenderer& {
              MeshRenderer& r = MakeRenderer("box", MeshShape::Box({1, 1, 1}));
-             r.GetTransform().localRotation = AboutAxis(45, {0, 1, 0});
+             r.GetTransform().SetLocalRotation(AboutAxis(45, {0, 1, 0}));
              return r;
          },
          {0, 0, 0},
@@ -82,8 +82,8 @@ TEST_F(MeshRendererTest, WorldBoundsFollowPositionRotationAndScaleUpTheChain) {
         {"cylinder laid on its side",
          [this]() -> MeshRenderer& {
              MeshRenderer& r = MakeRenderer("leg", MeshShape::Cylinder(0.5f, 2));
-             r.GetTransform().localPosition = {0, 0.5f, 3};
-             r.GetTransform().localRotation = AboutAxis(90, {0, 0, 1});
+             r.GetTransform().SetLocalPosition({0, 0.5f, 3});
+             r.GetTransform().SetLocalRotation(AboutAxis(90, {0, 0, 1}));
              return r;
          },
          {0, 0.5f, 3},
@@ -91,7 +91,7 @@ TEST_F(MeshRendererTest, WorldBoundsFollowPositionRotationAndScaleUpTheChain) {
         {"no mesh",
          [this]() -> MeshRenderer& {
              MeshRenderer& r = MakeRenderer("empty", MeshShape());
-             r.GetTransform().localPosition = {1, 2, 3};
+             r.GetTransform().SetLocalPosition({1, 2, 3});
              return r;
          },
          {1, 2, 3},

@@ -16,7 +16,7 @@ using ::testing::IsEmpty;
 // A template tree outside every world: root(recorder) -> door(recorder) -> hinge.
 struct InstantiateTemplateTest : ::testing::Test {
     InstantiateTemplateTest() {
-        root->transform.localPosition = {1, 0, 0};
+        root->transform.SetLocalPosition({1, 0, 0});
         rootRecorder = &root->AddComponent<HookRecorder>();
         rootRecorder->tag = "root";
         SceneObject& door = root->CreateChild("door");

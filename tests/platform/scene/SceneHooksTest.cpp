@@ -28,6 +28,14 @@ protected:
         return taken;
     }
 
+    // What FindAll finds, by tag, in its order.
+    std::vector<std::string> Tags() const {
+        std::vector<std::string> found;
+        for (const HookRecorder* recorder : world.FindAll<HookRecorder>())
+            found.push_back(recorder->tag);
+        return found;
+    }
+
     // Declared before the world: the world's teardown still writes disable and destroy hooks.
     std::vector<std::string> journal;
     World world;
@@ -180,10 +188,10 @@ TEST_F(SceneHooksTest, ReparentingUnderInactiveParentDisablesAndRefusesCycles) {
 
 TEST_F(SceneHooksTest, ReparentingKeepsWorldPose) {
     SceneObject& a = world.CreateObject("a");
-    a.transform.localPosition = {1, 2, 3};
-    a.transform.localScale = {2, 2, 2};
+    a.transform.SetLocalPosition({1, 2, 3});
+    a.transform.SetLocalScale({2, 2, 2});
     SceneObject& b = world.CreateObject("b");
-    b.transform.localPosition = {5, 0, 0};
+    b.transform.SetLocalPosition({5, 0, 0});
     b.SetParent(&a);
     EXPECT_NEAR(b.transform.GetPosition().x, 5, 1e-5);
     EXPECT_NEAR(b.transform.localPosition.x, 2, 1e-5);
@@ -223,33 +231,71 @@ TEST_F(SceneHooksTest, RootsDestroyedInAPassAreGoneForTheHooksAfterThem) {
 // FindAll remembers where each type's components are; components made, destroyed, deactivated
 // and made again between queries still come back exactly, in creation order.
 TEST_F(SceneHooksTest, FindAllFollowsComponentsMadeAndDestroyedBetweenQueries) {
-    const auto tags = [this] {
-        std::vector<std::string> found;
-        for (const HookRecorder* recorder : world.FindAll<HookRecorder>())
-            found.push_back(recorder->tag);
-        return found;
-    };
     SceneObject& a = world.CreateObject("a");
     Record(a, "a");
     SceneObject& b = world.CreateObject("b");
     Record(b, "b");
     world.CreateObject("plain");
-    EXPECT_THAT(tags(), ElementsAre("a", "b"));
+    EXPECT_THAT(Tags(), ElementsAre("a", "b"));
     SceneObject& c = world.CreateObject("c");
     Record(c, "c");
-    EXPECT_THAT(tags(), ElementsAre("a", "b", "c"));
+    EXPECT_THAT(Tags(), ElementsAre("a", "b", "c"));
     world.Destroy(a);
-    EXPECT_THAT(tags(), ElementsAre("a", "b", "c")) << "found until the frame's end";
+    EXPECT_THAT(Tags(), ElementsAre("a", "b", "c")) << "found until the frame's end";
     world.RunFrame(0.0);
     Record(world.CreateObject("d"), "d");
     b.SetActive(false);
-    EXPECT_THAT(tags(), ElementsAre("c", "d"));
+    EXPECT_THAT(Tags(), ElementsAre("c", "d"));
     EXPECT_EQ(world.FindFirst<HookRecorder>()->tag, "c");
     ASSERT_NE(world.FindFirst<HookRecorder>(true), nullptr);
     EXPECT_EQ(world.FindFirst<HookRecorder>(true)->tag, "b");
     world.DestroyImmediate(c);
-    EXPECT_THAT(tags(), ElementsAre("d"));
+    EXPECT_THAT(Tags(), ElementsAre("d"));
     EXPECT_EQ(world.FindAll<HookRecorder>(true).size(), 2u);
+}
+
+// The positions kept per type move with the components when destroyed ones are taken out, also
+// for components made after the last query, which are looked at once.
+TEST_F(SceneHooksTest, FindAllKeepsItsPlaceWhenTheFrameTakesOutDestroyedComponents) {
+    SceneObject& a = world.CreateObject("a");
+    Record(a, "a");
+    SceneObject& b = world.CreateObject("b");
+    Record(b, "b");
+    EXPECT_THAT(Tags(), ElementsAre("a", "b"));
+    world.Destroy(a);
+    Record(world.CreateObject("c"), "c");
+    world.RunFrame(0.0);
+    EXPECT_THAT(Tags(), ElementsAre("b", "c"));
+    world.Destroy(b);
+    world.RunFrame(0.0);
+    Record(world.CreateObject("d"), "d");
+    EXPECT_THAT(Tags(), ElementsAre("c", "d"));
+    EXPECT_EQ(world.FindAll<HookRecorder>(true).size(), 2u);
+}
+
+// Roots made, or moved under another object, by a destroy hook in the middle of a pass: the
+// pass still finds the roots it destroys after them.
+TEST_F(SceneHooksTest, RootsMadeOrMovedByADestroyHookAreHandledInTheSamePass) {
+    SceneObject& a = world.CreateObject("a");
+    SceneObject& keep = world.CreateObject("keep");
+    SceneObject& b = world.CreateObject("b");
+    SceneObject& c = world.CreateObject("c");
+    SceneObject& d = world.CreateObject("d");
+    Record(c, "c").onHook = [&](HookRecorder&, const char* hook) {
+        if (std::string(hook) != "Destroy")
+            return;
+        world.Destroy(world.CreateObject("late"));
+        d.SetParent(&keep);
+        world.Destroy(b);
+    };
+    world.Destroy(c);
+    world.Destroy(a);
+    world.RunFrame(0.0);
+    ASSERT_EQ(world.GetRootCount(), 1u);
+    EXPECT_EQ(world.GetRoot(0).name, "keep");
+    ASSERT_EQ(keep.GetChildCount(), 1u);
+    EXPECT_EQ(keep.GetChild(0).name, "d");
+    EXPECT_EQ(world.Find("late"), nullptr);
 }
 
 }  // namespace

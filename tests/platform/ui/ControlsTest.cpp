@@ -28,7 +28,7 @@ protected:
     // A 200 x 20 track centred at (640, 360), with a foreground and a thumb.
     Slider& AddSlider() {
         SceneObject& track = world.CreateObject("slider", rootObject);
-        track.transform.localPosition = {640, 360, 0};
+        track.transform.SetLocalPosition({640, 360, 0});
         auto& sprite = track.AddComponent<Engine::Sprite>();
         sprite.width = 200;
         sprite.height = 20;
@@ -40,7 +40,7 @@ protected:
 
     TextInput& AddField() {
         SceneObject& field = world.CreateObject("field", rootObject);
-        field.transform.localPosition = {640, 100, 0};
+        field.transform.SetLocalPosition({640, 100, 0});
         auto& area = field.AddComponent<Engine::Widget>();
         area.width = 300;
         area.height = 40;

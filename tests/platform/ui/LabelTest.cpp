@@ -160,7 +160,7 @@ TEST_F(LabelTest, StrikeThroughSpansTheStruckCharacters) {
 TEST_F(LabelTest, DrawListCarriesTheGlyphsInScreenPixels) {
     input.SetScreenSize(2560, 1440);
     label->text = "Hill";
-    label->GetTransform().localPosition = {100, 200, 0};
+    label->GetTransform().SetLocalPosition({100, 200, 0});
     Frame();
     const std::vector<Engine::UiDrawItem> items =
         Engine::BuildUiDrawList(*world.FindFirst<Engine::UiRoot>());

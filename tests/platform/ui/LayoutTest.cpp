@@ -102,7 +102,7 @@ TEST_F(LayoutTest, GridLeavesInactiveChildrenOutAndSortsByName) {
     grid.sorting = Engine::LayoutSorting::Alphabetic;
     int repositioned = 0;
     grid.onReposition.AddListener([&repositioned] { ++repositioned; });
-    holder->GetChild(1).transform.localPosition = {7, 7, 0};
+    holder->GetChild(1).transform.SetLocalPosition({7, 7, 0});
     // Enabling a layout asks for a reposition in the next layout phase.
     Frame();
     EXPECT_EQ(repositioned, 1);
@@ -192,7 +192,7 @@ TEST_F(LayoutTest, TableKeptWithinItsPanel) {
     panel.width = 200;
     panel.height = 100;
     SceneObject& tableObject = world.CreateObject("table", holder);
-    tableObject.transform.localPosition = {80, 40, 0};
+    tableObject.transform.SetLocalPosition({80, 40, 0});
     SceneObject& cell = world.CreateObject("cell", &tableObject);
     auto& widget = cell.AddComponent<Engine::Widget>();
     widget.width = 50;

@@ -43,7 +43,7 @@ protected:
     T& Add(const std::string& name, Engine::SceneObject* parent, glm::vec2 position, glm::vec2 size,
            int depth = 0) {
         Engine::SceneObject& object = world.CreateObject(name, parent ? parent : rootObject);
-        object.transform.localPosition = {position, 0};
+        object.transform.SetLocalPosition({position, 0});
         T& widget = object.AddComponent<T>();
         widget.width = size.x;
         widget.height = size.y;
@@ -88,7 +88,7 @@ TEST_F(WidgetTest, RectanglesFollowPivotTransformAndRootScale) {
     ExpectRect(widget.GetVirtualRect(), {100, 50, 40, 20}, "bottom-left pivot");
     widget.pivot = Engine::Pivot::TopRight;
     ExpectRect(widget.GetVirtualRect(), {60, 30, 40, 20}, "top-right pivot");
-    widget.GetTransform().localScale = {2, 2, 1};
+    widget.GetTransform().SetLocalScale({2, 2, 1});
     ExpectRect(widget.GetVirtualRect(), {20, 10, 80, 40}, "scaled");
     input.SetScreenSize(2560, 1440);
     Frame();
