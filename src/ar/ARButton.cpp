@@ -55,7 +55,7 @@ void ARButton::OnClick() {
 
 void ARButton::CenterTrackers() {
     const std::vector<StandardConfigurator::Product*>& products =
-        StandardConfigurator::Product::all;
+        StandardConfigurator::Product::All();
     if (products.empty()) {
         return;
     }
@@ -73,7 +73,7 @@ void ARButton::CenterTrackers() {
         }
         Engine::Transform& transform = marker->GetTransform();
         const glm::vec3 world = transform.GetPosition();
-        transform.localPosition = {middle, world.y, world.z};
+        transform.SetLocalPosition({middle, world.y, world.z});
     }
 }
 

@@ -98,8 +98,8 @@ void AccessoryMenu::Setup(KorvanProduct& product, float offset) {
         if (list->grid)
             list->grid->Reposition();
         Engine::Transform& placed = list->GetTransform();
-        placed.localPosition = {placed.localPosition.x,
-                                -kListHeight * static_cast<float>(btns.size()) - offset, 0};
+        placed.SetLocalPosition(
+            {placed.localPosition.x, -kListHeight * static_cast<float>(btns.size()) - offset, 0});
         btns.emplace_back(list);
     }
 }

@@ -285,7 +285,9 @@ void ProductInspector::PlaceFinishList() {
                                            ? accessoryMenu->listTemplate->GetObject().GetParent()
                                            : nullptr;
     const float listsY = lists ? lists->transform.localPosition.y : 0;
-    finishList->transform.localPosition.y = listsY + AccessoriesBottom() - kAccessoryGap;
+    glm::vec3 place = finishList->transform.localPosition;
+    place.y = listsY + AccessoriesBottom() - kAccessoryGap;
+    finishList->transform.SetLocalPosition(place);
 }
 
 void ProductInspector::OnFrame() {

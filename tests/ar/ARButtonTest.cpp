@@ -58,9 +58,9 @@ TEST_F(ARButtonTest, WithoutACameraPictureTheViewSwitchesAndTheReasonIsLogged) {
 // the markers' other coordinates stay.
 TEST_F(ARButtonTest, CenterTrackersMovesTheSeriesMarkersUnderTheFurniture) {
     Ar::KorvanMarker& series = scene.AddMarker("series", {3});
-    series.GetTransform().localPosition = {1.5f, 0.1f, 3.3f};
+    series.GetTransform().SetLocalPosition({1.5f, 0.1f, 3.3f});
     Ar::KorvanMarker& generic = scene.AddMarker("generic", {});
-    generic.GetTransform().localPosition = {1.5f, 0, -20};
+    generic.GetTransform().SetLocalPosition({1.5f, 0, -20});
     ARButton::CenterTrackers();
     EXPECT_EQ(series.GetTransform().localPosition, glm::vec3(1.5f, 0.1f, 3.3f))
         << "no products: nothing moves";

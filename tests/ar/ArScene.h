@@ -64,7 +64,7 @@ public:
 
     StandardConfigurator::Product& AddProduct(float x) {
         Engine::SceneObject& object = world.CreateObject("product");
-        object.transform.localPosition = {x, 0, 2};
+        object.transform.SetLocalPosition({x, 0, 2});
         return object.AddComponent<StandardConfigurator::Product>();
     }
 

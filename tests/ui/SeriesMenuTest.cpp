@@ -158,11 +158,11 @@ TEST_F(SeriesMenuTest, TheAREntryShowsTheGenericMarkersUntilASeriesIsChosen) {
     lunde.seriesID = {13};
     scene.CreateObject("product").AddComponent<StandardConfigurator::Product>();
     Settle(1);
-    ASSERT_EQ(StandardConfigurator::Product::all.size(), 1u);
+    ASSERT_EQ(StandardConfigurator::Product::All().size(), 1u);
 
     ASSERT_TRUE(Click(Menu().screens[1].buttons[2]));
     Settle(1);
-    EXPECT_TRUE(StandardConfigurator::Product::all.empty());
+    EXPECT_TRUE(StandardConfigurator::Product::All().empty());
     EXPECT_TRUE(generic.active);
     EXPECT_FALSE(lunde.active);
     EXPECT_FALSE(room.IsActiveSelf());

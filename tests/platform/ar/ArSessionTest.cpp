@@ -47,9 +47,9 @@ protected:
         camera = &eye->AddComponent<Engine::Camera>();
         session = &eye->AddComponent<Engine::ArSession>();
         Engine::SceneObject& paper = world.CreateObject("marker");
-        paper.transform.localPosition = {1, 0, 3};
-        paper.transform.localRotation = Engine::Rotation::AngleAxis(30, {0, 1, 0});
-        paper.transform.localScale = glm::vec3(8);
+        paper.transform.SetLocalPosition({1, 0, 3});
+        paper.transform.SetLocalRotation(Engine::Rotation::AngleAxis(30, {0, 1, 0}));
+        paper.transform.SetLocalScale(glm::vec3(8));
         marker = &paper.AddComponent<Engine::TrackedImage>();
         marker->markerId = 2;
     }
@@ -109,7 +109,7 @@ TEST_F(ArSessionTest, ReportsTheMarkersStatesAndPlacesTheCameraOnTheRecognisedOn
 
 // The footage of the marker on the table through the real tracker, the marker at true scale.
 TEST_F(ArSessionTest, FootageOfTheMarkerOnATablePlacesTheCameraWithinACentimetre) {
-    marker->GetObject().transform.localScale = glm::vec3(1);
+    marker->GetObject().transform.SetLocalScale(glm::vec3(1));
     marker->markerId = 0;
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / "korvan-ar-session-footage";

@@ -315,7 +315,7 @@ TEST_F(GlUiRenderingTest, ARootInTheWorldDrawsInPerspectiveThroughTheMainCamera)
     uiCamera->clearFlags = Engine::CameraClearFlags::DepthOnly;
     SceneObject& inRoom = world.CreateObject("InRoom", rootObject);
     inRoom.transform.SetPosition({0.5f, 0, 3});
-    inRoom.transform.localScale = glm::vec3(0.01f);
+    inRoom.transform.SetLocalScale(glm::vec3(0.01f));
     auto& worldRoot = inRoom.AddComponent<Engine::UiRoot>();
     worldRoot.inWorld = true;
     Engine::Texture white;
