@@ -1,0 +1,228 @@
+#include "ui/BuildChecks.h"
+
+#include <algorithm>
+#include <memory>
+
+#include <glm/geometric.hpp>
+
+#include "core/DraggableSnap.h"
+#include "core/Product.h"
+#include "core/Surface.h"
+#include "core/SurfaceCollider.h"
+#include "furniture/HingeBlocker.h"
+#include "furniture/KorvanDraggableSurfaceObject.h"
+#include "furniture/KorvanProduct.h"
+#include "furniture/KorvanSnapPoint.h"
+#include "platform/scene/SceneObject.h"
+#include "pricing/DriverWarningMarker.h"
+#include "pricing/KorvanProductOverview.h"
+#include "ui/HingeSelector.h"
+#include "undo/Command.h"
+#include "undo/RuntimeUndo.h"
+#include "undo/SpawnCommand.h"
+#include "undo/SurfaceObjectMoveCommand.h"
+
+using namespace Furniture;
+using namespace StandardConfigurator;
+using Pricing::KorvanProductOverview;
+
+namespace Ui {
+
+namespace {
+
+// The user's driver and fader counts before and after a fix.
+class LightingCountsCommand : public Command {
+public:
+    LightingCountsCommand(int drivers, int faders)
+        : fromDrivers(KorvanProductOverview::driverCountOffset()),
+          fromFaders(KorvanProductOverview::faderCountOffset()),
+          toDrivers(drivers),
+          toFaders(faders) {}
+
+    void Undo() override { Set(fromDrivers, fromFaders); }
+    void Redo() override { Set(toDrivers, toFaders); }
+
+private:
+    static void Set(int drivers, int faders) {
+        KorvanProductOverview::SetDriverCountOffset(drivers);
+        KorvanProductOverview::SetFaderCountOffset(faders);
+    }
+
+    int fromDrivers;
+    int fromFaders;
+    int toDrivers;
+    int toFaders;
+};
+
+// The products the user placed: shown, and made from a template.
+std::vector<KorvanProduct*> PlacedProducts() {
+    std::vector<KorvanProduct*> placed;
+    for (Product* each : Product::all) {
+        auto* product = dynamic_cast<KorvanProduct*>(each);
+        if (product != nullptr && product->GetObject().IsActiveInHierarchy() &&
+            product->sourceTemplate)
+            placed.push_back(product);
+    }
+    return placed;
+}
+
+const KorvanProduct* SourceOf(const KorvanProduct& product) {
+    return dynamic_cast<const KorvanProduct*>(product.sourceTemplate.Get());
+}
+
+std::string NameOf(const KorvanProduct& product) {
+    return product.GetObject().name;
+}
+
+void FindMissingBases(KorvanProduct& product, std::vector<BuildFault>& faults) {
+    for (const Engine::Ref<SnapPoint>& each : product.snapPoints()) {
+        auto* point = dynamic_cast<KorvanSnapPoint*>(each.Get());
+        if (point == nullptr || !point->startProduct || point->occupied())
+            continue;
+        Engine::Ref<KorvanSnapPoint> base(point);
+        Engine::Ref<KorvanProduct> holder(&product);
+        faults.push_back({BuildCheckKind::NeedsBase, holder, "BUILDCHECK_NO_BASE",
+                          NameOf(product) + " stands without legs or plinth", [base, holder] {
+                              if (!base || !holder)
+                                  return;
+                              DraggableSnap* legs = base->PlaceStartProduct();
+                              if (legs == nullptr || legs->product() == nullptr)
+                                  return;
+                              KorvanDraggableSurfaceObject::CheckGroundedOf(*holder);
+                              RuntimeUndo::Record(std::make_shared<SpawnCommand>(*legs->product()));
+                          }});
+    }
+}
+
+KorvanProduct* OwnerOf(const HingeBlocker& hinge) {
+    for (Engine::SceneObject* object = &hinge.GetObject(); object != nullptr;
+         object = object->GetParent()) {
+        if (auto* product = object->GetComponent<KorvanProduct>())
+            return product;
+    }
+    return nullptr;
+}
+
+// One fault per clashing pair: the product whose neighbour was listed already is not listed again.
+void FindHingeClashes(KorvanProduct& product, std::vector<BuildFault>& faults,
+                      std::vector<const KorvanProduct*>& listed) {
+    bool unlisted = false;
+    product.GetObject().ForEachInTree(
+        [&](Engine::SceneObject& object) {
+            const auto* hinge = object.GetComponent<HingeBlocker>();
+            if (hinge == nullptr || !hinge->IsEnabled())
+                return;
+            const glm::vec3 at = hinge->GetTransform().GetPosition();
+            for (const HingeBlocker* other : HingeBlocker::all) {
+                if (other == hinge || glm::distance(other->GetTransform().GetPosition(), at) >=
+                                          HingeBlocker::kMinDistance)
+                    continue;
+                const KorvanProduct* neighbour = OwnerOf(*other);
+                unlisted =
+                    unlisted || std::find(listed.begin(), listed.end(), neighbour) == listed.end();
+            }
+        },
+        false);
+    if (!unlisted)
+        return;
+    listed.push_back(&product);
+    Engine::Ref<KorvanProduct> door(&product);
+    faults.push_back({BuildCheckKind::HingeClash, door, "BUILDCHECK_HINGE_CLASH",
+                      NameOf(product) + ": its door hinges against its neighbour's", [door] {
+                          if (door)
+                              HingeSelector::Flip(*door, door->GetTransform().localScale.x < 0);
+                      }});
+}
+
+// Flush against an end counts as inside: the fix puts a product exactly there.
+bool WithinSurface(const SurfaceCollider& footprint) {
+    constexpr float kTolerance = 1e-4f;
+    const Engine::Rect wall = footprint.surface->ToRect();
+    const Engine::Rect& own = footprint.rect;
+    return own.xMin() >= wall.xMin() - kTolerance && own.xMax() <= wall.xMax() + kTolerance &&
+           own.yMin() >= wall.yMin() - kTolerance && own.yMax() <= wall.yMax() + kTolerance;
+}
+
+void FindOutsideOrOverlapping(KorvanProduct& product, std::vector<BuildFault>& faults) {
+    auto* drag = product.GetComponent<KorvanDraggableSurfaceObject>();
+    SurfaceCollider* footprint = drag ? drag->surfaceCollider() : nullptr;
+    if (footprint == nullptr || !footprint->surface)
+        return;
+    const bool outside = !WithinSurface(*footprint);
+    if (!outside && !footprint->CollidesWithAnything(true))
+        return;
+    Engine::Ref<KorvanProduct> placed(&product);
+    faults.push_back({BuildCheckKind::InsideWall, placed, "BUILDCHECK_OUTSIDE_WALL",
+                      NameOf(product) + (outside ? " reaches past the end of its wall"
+                                                 : " overlaps another product"),
+                      [placed] {
+                          auto* move = placed ? placed->GetComponent<KorvanDraggableSurfaceObject>()
+                                              : nullptr;
+                          SurfaceCollider* collider = move ? move->surfaceCollider() : nullptr;
+                          if (collider == nullptr || !collider->surface)
+                              return;
+                          const glm::vec2 from = collider->localPos;
+                          collider->KeepInsideSurface(move->snapSpacing);
+                          move->MoveToValidPosition();
+                          if (collider->localPos != from)
+                              RuntimeUndo::Record(std::make_shared<SurfaceObjectMoveCommand>(
+                                  *collider, from, collider->localPos));
+                      }});
+}
+
+}  // namespace
+
+std::vector<BuildFault> BuildChecks::Find(const std::vector<BuildCheck*>& rules) {
+    std::vector<BuildFault> faults;
+    const std::vector<KorvanProduct*> placed = PlacedProducts();
+    std::vector<const KorvanProduct*> listedHinges;
+    for (const BuildCheck* rule : rules) {
+        if (rule == nullptr)
+            continue;
+        if (rule->check == BuildCheckKind::Lighting) {
+            const auto lit = std::count_if(
+                placed.begin(), placed.end(),
+                [rule](KorvanProduct* each) { return rule->AppliesTo(SourceOf(*each)); });
+            if (lit == 0)
+                continue;
+            const int perDriver = std::max(1, rule->perDriver);
+            const int drivers = static_cast<int>((lit + perDriver - 1) / perDriver);
+            if (KorvanProductOverview::driverCountOffset() >= drivers &&
+                KorvanProductOverview::faderCountOffset() >= drivers)
+                continue;
+            faults.push_back({BuildCheckKind::Lighting,
+                              {},
+                              "BUILDCHECK_DRIVERS",
+                              std::to_string(lit) + " LEDs need " + std::to_string(drivers) +
+                                  " drivers and as many faders",
+                              [drivers] {
+                                  auto command = std::make_shared<LightingCountsCommand>(
+                                      std::max(drivers, KorvanProductOverview::driverCountOffset()),
+                                      std::max(drivers, KorvanProductOverview::faderCountOffset()));
+                                  command->Redo();
+                                  RuntimeUndo::Record(command);
+                              }});
+            continue;
+        }
+        for (KorvanProduct* product : placed) {
+            if (!rule->AppliesTo(SourceOf(*product)))
+                continue;
+            switch (rule->check) {
+                case BuildCheckKind::NeedsBase:
+                    FindMissingBases(*product, faults);
+                    break;
+                case BuildCheckKind::HingeClash:
+                    FindHingeClashes(*product, faults, listedHinges);
+                    break;
+                case BuildCheckKind::InsideWall:
+                    FindOutsideOrOverlapping(*product, faults);
+                    break;
+                case BuildCheckKind::Lighting:
+                    break;
+            }
+        }
+    }
+    return faults;
+}
+
+}  // namespace Ui
