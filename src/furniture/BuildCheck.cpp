@@ -11,6 +11,7 @@ void BuildCheck::VisitFields(Engine::FieldVisitor& visitor) {
     visitor("check", check);
     visitor("templates", templates);
     visitor("perDriver", perDriver);
+    visitor("packSize", packSize);
 }
 
 bool BuildCheck::AppliesTo(const KorvanProduct* source) const {

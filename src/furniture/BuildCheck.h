@@ -15,10 +15,17 @@ class KorvanProduct;
 // NeedsBase: a floor product standing without the start product of its base point (legs or
 // plinth). Lighting: LEDs without a driver per `perDriver` of them and a fader per driver.
 // HingeClash: a door hinge meeting another. InsideWall: a product past its surface's end or
-// overlapping another.
-enum class BuildCheckKind { NeedsBase = 0, Lighting = 1, HingeClash = 2, InsideWall = 3 };
+// overlapping another. PackOnly: a product sold only in packs of `packSize`, placed in a count
+// that leaves a pack open.
+enum class BuildCheckKind {
+    NeedsBase = 0,
+    Lighting = 1,
+    HingeClash = 2,
+    InsideWall = 3,
+    PackOnly = 4
+};
 KORVAN_ENUM_TABLE(BuildCheckKind, {"NeedsBase", 0}, {"Lighting", 1}, {"HingeClash", 2},
-                  {"InsideWall", 3})
+                  {"InsideWall", 3}, {"PackOnly", 4})
 
 class BuildCheck : public Engine::Asset {
     KORVAN_OBJECT(BuildCheck, Engine::Asset)
@@ -29,6 +36,8 @@ public:
     std::vector<Engine::Ref<KorvanProduct>> templates;
     // Lighting: LEDs one driver serves.
     int perDriver = 6;
+    // PackOnly: units in one pack.
+    int packSize = 1;
 
     // The rule covers products made from `source`.
     [[nodiscard]] bool AppliesTo(const KorvanProduct* source) const;

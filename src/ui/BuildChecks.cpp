@@ -14,10 +14,12 @@
 #include "furniture/KorvanProduct.h"
 #include "furniture/KorvanSnapPoint.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/World.h"
 #include "pricing/DriverWarningMarker.h"
 #include "pricing/KorvanProductOverview.h"
 #include "ui/HingeSelector.h"
 #include "undo/Command.h"
+#include "undo/MultiCommand.h"
 #include "undo/RuntimeUndo.h"
 #include "undo/SpawnCommand.h"
 #include "undo/SurfaceObjectMoveCommand.h"
@@ -170,6 +172,56 @@ void FindOutsideOrOverlapping(KorvanProduct& product, std::vector<BuildFault>& f
                       }});
 }
 
+// The missing units of an open pack, each a copy of the last one placed in its finishes, beside it
+// on its surface; one undo step for all of them.
+void CompletePack(KorvanProduct& last, int missing) {
+    const auto* source = SourceOf(last);
+    SurfaceCollider* beside = last.surfaceCollider();
+    Engine::World* world = last.GetObject().GetWorld();
+    if (source == nullptr || beside == nullptr || !beside->surface || world == nullptr)
+        return;
+    std::vector<std::shared_ptr<Command>> spawned;
+    for (int i = 0; i < missing; ++i) {
+        auto* copy = world->Instantiate(source->GetObject()).GetComponent<KorvanProduct>();
+        copy->sourceTemplate = const_cast<KorvanProduct*>(source);
+        for (std::size_t g = 0; g < last.hMaterials.size(); ++g) {
+            if (last.hMaterials[g])
+                copy->ChangeMaterial(last.hMaterials[g].Get(), static_cast<int>(g), false);
+        }
+        if (SurfaceCollider* footprint = copy->surfaceCollider()) {
+            footprint->SetSurface(beside->surface.Get());
+            footprint->SetPosition(beside->localPos);
+        }
+        if (auto* move = copy->GetComponent<KorvanDraggableSurfaceObject>())
+            move->MoveToValidPosition();
+        KorvanDraggableSurfaceObject::CheckGroundedOf(*copy);
+        spawned.push_back(std::make_shared<SpawnCommand>(*copy));
+    }
+    RuntimeUndo::Record(std::make_shared<MultiCommand>("complete the pack", std::move(spawned)));
+}
+
+void FindOpenPacks(const BuildCheck& rule, const std::vector<KorvanProduct*>& placed,
+                   std::vector<BuildFault>& faults) {
+    std::vector<KorvanProduct*> units;
+    for (KorvanProduct* each : placed) {
+        if (rule.AppliesTo(SourceOf(*each)))
+            units.push_back(each);
+    }
+    const int pack = std::max(1, rule.packSize);
+    const int open = static_cast<int>(units.size()) % pack;
+    if (open == 0)
+        return;
+    Engine::Ref<KorvanProduct> last(units.back());
+    const int missing = pack - open;
+    faults.push_back({BuildCheckKind::PackOnly, last, "BUILDCHECK_OPEN_PACK",
+                      NameOf(*units.back()) + " is sold in packs of " + std::to_string(pack) +
+                          ": " + std::to_string(units.size()) + " placed",
+                      [last, missing] {
+                          if (last)
+                              CompletePack(*last, missing);
+                      }});
+}
+
 }  // namespace
 
 std::vector<BuildFault> BuildChecks::Find(const std::vector<BuildCheck*>& rules) {
@@ -204,6 +256,10 @@ std::vector<BuildFault> BuildChecks::Find(const std::vector<BuildCheck*>& rules)
                               }});
             continue;
         }
+        if (rule->check == BuildCheckKind::PackOnly) {
+            FindOpenPacks(*rule, placed, faults);
+            continue;
+        }
         for (KorvanProduct* product : placed) {
             if (!rule->AppliesTo(SourceOf(*product)))
                 continue;
@@ -218,6 +274,7 @@ std::vector<BuildFault> BuildChecks::Find(const std::vector<BuildCheck*>& rules)
                     FindOutsideOrOverlapping(*product, faults);
                     break;
                 case BuildCheckKind::Lighting:
+                case BuildCheckKind::PackOnly:
                     break;
             }
         }

@@ -23,7 +23,7 @@ using Ui::BuildFault;
 
 namespace {
 
-const char* const kKinds[] = {"NeedsBase", "Lighting", "HingeClash", "InsideWall"};
+const char* const kKinds[] = {"NeedsBase", "Lighting", "HingeClash", "InsideWall", "PackOnly"};
 
 class BuildChecksTest : public Testing::CatalogueScene {
 protected:
@@ -92,6 +92,8 @@ TEST_F(BuildChecksTest, EachFaultIsFixedByItsButtonAsOneUndoStepAndUndone) {
     Frame();
     // A wall cabinet hanging past the wall's end.
     OnBackWall("lunde_wall_cabinet_60", end - 0.1f, 0.6f);
+    // One hook of a pair.
+    OnBackWall("lunde_hook", -2.0f, 1.2f);
     RuntimeUndo::ClearHistory(true, true);
 
     const std::vector<std::string> faulty = {
@@ -100,6 +102,7 @@ TEST_F(BuildChecksTest, EachFaultIsFixedByItsButtonAsOneUndoStepAndUndone) {
         "HingeClash: nordvik_cabinet_40: Nordvik cabinet 40: its door hinges against its "
         "neighbour's",
         "InsideWall: lunde_wall_cabinet_60: Lunde wall cabinet 60 reaches past the end of its wall",
+        "PackOnly: lunde_hook: Lunde hook is sold in packs of 2: 1 placed",
     };
     ASSERT_EQ(Listed(), faulty);
 
