@@ -2,7 +2,10 @@
 // A buildability rule of the catalogue: which check applies to which templates, so a new
 // product gets the room's checks by data, not by code.
 
+#include <string>
 #include <vector>
+
+#include "core/IResource.h"
 
 #include "platform/reflect/Asset.h"
 #include "platform/reflect/EnumTable.h"
@@ -27,10 +30,12 @@ enum class BuildCheckKind {
 KORVAN_ENUM_TABLE(BuildCheckKind, {"NeedsBase", 0}, {"Lighting", 1}, {"HingeClash", 2},
                   {"InsideWall", 3}, {"PackOnly", 4})
 
-class BuildCheck : public Engine::Asset {
+class BuildCheck : public Engine::Asset, public StandardConfigurator::IResource {
     KORVAN_OBJECT(BuildCheck, Engine::Asset)
 public:
     void VisitFields(Engine::FieldVisitor& visitor) override;
+    // The asset id: the lookup lists the rules for the checks panel.
+    [[nodiscard]] std::string GetKey() const override { return id; }
 
     BuildCheckKind check = BuildCheckKind::NeedsBase;
     std::vector<Engine::Ref<KorvanProduct>> templates;

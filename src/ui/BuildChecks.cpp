@@ -73,7 +73,7 @@ const KorvanProduct* SourceOf(const KorvanProduct& product) {
 }
 
 std::string NameOf(const KorvanProduct& product) {
-    return product.GetObject().name;
+    return product.key.Value();
 }
 
 void FindMissingBases(KorvanProduct& product, std::vector<BuildFault>& faults) {
@@ -83,8 +83,11 @@ void FindMissingBases(KorvanProduct& product, std::vector<BuildFault>& faults) {
             continue;
         Engine::Ref<KorvanSnapPoint> base(point);
         Engine::Ref<KorvanProduct> holder(&product);
-        faults.push_back({BuildCheckKind::NeedsBase, holder, "BUILDCHECK_NO_BASE",
-                          NameOf(product) + " stands without legs or plinth", [base, holder] {
+        faults.push_back({BuildCheckKind::NeedsBase,
+                          holder,
+                          {"BUILDCHECK_NO_BASE", "{0} stands without legs or plinth"},
+                          {NameOf(product)},
+                          [base, holder] {
                               if (!base || !holder)
                                   return;
                               DraggableSnap* legs = base->PlaceStartProduct();
@@ -129,8 +132,11 @@ void FindHingeClashes(KorvanProduct& product, std::vector<BuildFault>& faults,
         return;
     listed.push_back(&product);
     Engine::Ref<KorvanProduct> door(&product);
-    faults.push_back({BuildCheckKind::HingeClash, door, "BUILDCHECK_HINGE_CLASH",
-                      NameOf(product) + ": its door hinges against its neighbour's", [door] {
+    faults.push_back({BuildCheckKind::HingeClash,
+                      door,
+                      {"BUILDCHECK_HINGE_CLASH", "{0}: its door hinges against its neighbour's"},
+                      {NameOf(product)},
+                      [door] {
                           if (door)
                               HingeSelector::Flip(*door, door->GetTransform().localScale.x < 0);
                       }});
@@ -154,22 +160,25 @@ void FindOutsideOrOverlapping(KorvanProduct& product, std::vector<BuildFault>& f
     if (!outside && !footprint->CollidesWithAnything(true))
         return;
     Engine::Ref<KorvanProduct> placed(&product);
-    faults.push_back({BuildCheckKind::InsideWall, placed, "BUILDCHECK_OUTSIDE_WALL",
-                      NameOf(product) + (outside ? " reaches past the end of its wall"
-                                                 : " overlaps another product"),
-                      [placed] {
-                          auto* move = placed ? placed->GetComponent<KorvanDraggableSurfaceObject>()
-                                              : nullptr;
-                          SurfaceCollider* collider = move ? move->surfaceCollider() : nullptr;
-                          if (collider == nullptr || !collider->surface)
-                              return;
-                          const glm::vec2 from = collider->localPos;
-                          collider->KeepInsideSurface(move->snapSpacing);
-                          move->MoveToValidPosition();
-                          if (collider->localPos != from)
-                              RuntimeUndo::Record(std::make_shared<SurfaceObjectMoveCommand>(
-                                  *collider, from, collider->localPos));
-                      }});
+    faults.push_back(
+        {BuildCheckKind::InsideWall,
+         placed,
+         outside
+             ? Dvar::DVarString{"BUILDCHECK_OUTSIDE_WALL", "{0} reaches past the end of its wall"}
+             : Dvar::DVarString{"BUILDCHECK_OVERLAP", "{0} overlaps another product"},
+         {NameOf(product)},
+         [placed] {
+             auto* move = placed ? placed->GetComponent<KorvanDraggableSurfaceObject>() : nullptr;
+             SurfaceCollider* collider = move ? move->surfaceCollider() : nullptr;
+             if (collider == nullptr || !collider->surface)
+                 return;
+             const glm::vec2 from = collider->localPos;
+             collider->KeepInsideSurface(move->snapSpacing);
+             move->MoveToValidPosition();
+             if (collider->localPos != from)
+                 RuntimeUndo::Record(std::make_shared<SurfaceObjectMoveCommand>(
+                     *collider, from, collider->localPos));
+         }});
 }
 
 // The missing units of an open pack, each a copy of the last one placed in its finishes, beside it
@@ -213,9 +222,10 @@ void FindOpenPacks(const BuildCheck& rule, const std::vector<KorvanProduct*>& pl
         return;
     Engine::Ref<KorvanProduct> last(units.back());
     const int missing = pack - open;
-    faults.push_back({BuildCheckKind::PackOnly, last, "BUILDCHECK_OPEN_PACK",
-                      NameOf(*units.back()) + " is sold in packs of " + std::to_string(pack) +
-                          ": " + std::to_string(units.size()) + " placed",
+    faults.push_back({BuildCheckKind::PackOnly,
+                      last,
+                      {"BUILDCHECK_OPEN_PACK", "{0} is sold in packs of {1}: {2} placed"},
+                      {NameOf(*units.back()), std::to_string(pack), std::to_string(units.size())},
                       [last, missing] {
                           if (last)
                               CompletePack(*last, missing);
@@ -223,6 +233,17 @@ void FindOpenPacks(const BuildCheck& rule, const std::vector<KorvanProduct*>& pl
 }
 
 }  // namespace
+
+std::string BuildFault::Text() const {
+    std::string written = text.Value();
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string mark = "{" + std::to_string(i) + "}";
+        for (std::size_t at = written.find(mark); at != std::string::npos;
+             at = written.find(mark, at + arguments[i].size()))
+            written.replace(at, mark.size(), arguments[i]);
+    }
+    return written;
+}
 
 std::vector<BuildFault> BuildChecks::Find(const std::vector<BuildCheck*>& rules) {
     std::vector<BuildFault> faults;
@@ -242,18 +263,18 @@ std::vector<BuildFault> BuildChecks::Find(const std::vector<BuildCheck*>& rules)
             if (KorvanProductOverview::driverCountOffset() >= drivers &&
                 KorvanProductOverview::faderCountOffset() >= drivers)
                 continue;
-            faults.push_back({BuildCheckKind::Lighting,
-                              {},
-                              "BUILDCHECK_DRIVERS",
-                              std::to_string(lit) + " LEDs need " + std::to_string(drivers) +
-                                  " drivers and as many faders",
-                              [drivers] {
-                                  auto command = std::make_shared<LightingCountsCommand>(
-                                      std::max(drivers, KorvanProductOverview::driverCountOffset()),
-                                      std::max(drivers, KorvanProductOverview::faderCountOffset()));
-                                  command->Redo();
-                                  RuntimeUndo::Record(command);
-                              }});
+            faults.push_back(
+                {BuildCheckKind::Lighting,
+                 {},
+                 {"BUILDCHECK_DRIVERS", "{0} LEDs need {1} drivers and as many faders"},
+                 {std::to_string(lit), std::to_string(drivers)},
+                 [drivers] {
+                     auto command = std::make_shared<LightingCountsCommand>(
+                         std::max(drivers, KorvanProductOverview::driverCountOffset()),
+                         std::max(drivers, KorvanProductOverview::faderCountOffset()));
+                     command->Redo();
+                     RuntimeUndo::Record(command);
+                 }});
             continue;
         }
         if (rule->check == BuildCheckKind::PackOnly) {

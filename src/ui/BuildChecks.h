@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dvar/DVarString.h"
 #include "furniture/BuildCheck.h"
 #include "platform/reflect/Ref.h"
 
@@ -18,11 +19,14 @@ namespace Ui {
 struct BuildFault {
     Furniture::BuildCheckKind check = Furniture::BuildCheckKind::NeedsBase;
     Engine::Ref<Furniture::KorvanProduct> product;
-    // The text's key and its fallback, which names the product.
-    std::string key;
-    std::string fallback;
+    // What is wrong, with "{0}", "{1}", ... standing for `arguments`.
+    Dvar::DVarString text;
+    std::vector<std::string> arguments;
     // Carries the fix out and records it as one undo step.
     std::function<void()> fix;
+
+    // The text in the current language with the arguments put in.
+    [[nodiscard]] std::string Text() const;
 };
 
 class BuildChecks {

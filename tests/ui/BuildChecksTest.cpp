@@ -56,8 +56,7 @@ protected:
         std::vector<std::string> lines;
         for (const BuildFault& fault : Faults())
             lines.push_back(std::string(kKinds[static_cast<int>(fault.check)]) + ": " +
-                            (fault.product ? fault.product->GetKey() : "-") + ": " +
-                            fault.fallback);
+                            (fault.product ? fault.product->GetKey() : "-") + ": " + fault.Text());
         return lines;
     }
 };
@@ -97,11 +96,12 @@ TEST_F(BuildChecksTest, EachFaultIsFixedByItsButtonAsOneUndoStepAndUndone) {
     RuntimeUndo::ClearHistory(true, true);
 
     const std::vector<std::string> faulty = {
-        "NeedsBase: nordvik_cabinet_80: Nordvik cabinet 80 stands without legs or plinth",
+        "NeedsBase: nordvik_cabinet_80: Nordvik cabinet 80 cm stands without legs or plinth",
         "Lighting: -: 1 LEDs need 1 drivers and as many faders",
-        "HingeClash: nordvik_cabinet_40: Nordvik cabinet 40: its door hinges against its "
+        "HingeClash: nordvik_cabinet_40: Nordvik cabinet 40 cm: its door hinges against its "
         "neighbour's",
-        "InsideWall: lunde_wall_cabinet_60: Lunde wall cabinet 60 reaches past the end of its wall",
+        "InsideWall: lunde_wall_cabinet_60: Lunde wall cabinet 60 cm reaches past the end of its "
+        "wall",
         "PackOnly: lunde_hook: Lunde hook is sold in packs of 2: 1 placed",
     };
     ASSERT_EQ(Listed(), faulty);
