@@ -13,7 +13,11 @@
 #include "furniture/KorvanDraggableSurfaceObject.h"
 #include "persistence/CatalogueScene.h"
 #include "persistence/ExternalSceneIDLoader.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Widget.h"
 #include "ui/BuildChecks.h"
+#include "ui/BuildChecksPanel.h"
 #include "undo/SpawnCommand.h"
 
 using namespace Furniture;
@@ -130,6 +134,94 @@ TEST_F(BuildChecksTest, EachFaultIsFixedByItsButtonAsOneUndoStepAndUndone) {
     }
     EXPECT_TRUE(Listed().empty());
     EXPECT_GE(Pricing::KorvanProductOverview::driverCountOffset(), 1);
+}
+
+// The panel as its layout builds it: a badge with its count, a list with a hidden entry whose
+// "text" label and "fix" button each copy gets.
+class BuildChecksPanelTest : public BuildChecksTest {
+protected:
+    BuildChecksPanelTest() {
+        Engine::SceneObject& root = world.CreateObject("checks");
+        panel = &root.AddComponent<Ui::BuildChecksPanel>();
+        Engine::SceneObject& badge = world.CreateObject("badge", &root);
+        panel->badge = &badge.AddComponent<Engine::Widget>();
+        panel->count = &world.CreateObject("count", &badge).AddComponent<Engine::Label>();
+        Engine::SceneObject& list = world.CreateObject("list", &root);
+        panel->list = &list.AddComponent<Engine::Widget>();
+        list.SetActive(false);
+        Engine::SceneObject& entry = world.CreateObject("entry", &list);
+        panel->entry = &entry.AddComponent<Engine::Widget>();
+        entry.AddComponent<Engine::Button>();
+        world.CreateObject("text", &entry).AddComponent<Engine::Label>();
+        world.CreateObject("fix", &entry).AddComponent<Engine::Button>();
+    }
+
+    // The shown entries' texts, top to bottom.
+    [[nodiscard]] std::vector<std::string> Entries() const {
+        std::vector<std::pair<float, std::string>> shown;
+        Engine::SceneObject& list = panel->list->GetObject();
+        for (std::size_t i = 0; i < list.GetChildCount(); ++i) {
+            Engine::SceneObject& each = list.GetChild(i);
+            if (each.IsActiveSelf() && !each.IsDestroyRequested())
+                shown.emplace_back(-each.transform.localPosition.y,
+                                   each.Find("text")->GetComponent<Engine::Label>()->GetText());
+        }
+        std::sort(shown.begin(), shown.end());
+        std::vector<std::string> texts;
+        for (const auto& [y, text] : shown)
+            texts.push_back(text);
+        return texts;
+    }
+
+    [[nodiscard]] Engine::SceneObject* ShownEntry(std::size_t index) const {
+        std::vector<std::pair<float, Engine::SceneObject*>> shown;
+        Engine::SceneObject& list = panel->list->GetObject();
+        for (std::size_t i = 0; i < list.GetChildCount(); ++i) {
+            Engine::SceneObject& each = list.GetChild(i);
+            if (each.IsActiveSelf() && !each.IsDestroyRequested())
+                shown.emplace_back(-each.transform.localPosition.y, &each);
+        }
+        std::sort(shown.begin(), shown.end());
+        return index < shown.size() ? shown[index].second : nullptr;
+    }
+
+    Ui::BuildChecksPanel* panel = nullptr;
+};
+
+TEST_F(BuildChecksPanelTest, TheBadgeCountsTheFaultsAndItsListFixesThemOneByOne) {
+    ASSERT_TRUE(roomLoaded) << roomLoaded.ToString();
+    Frames(12);
+    EXPECT_FALSE(panel->badge->GetObject().IsActiveSelf()) << "no badge in a sound room";
+
+    KorvanProduct& cabinet = OnBackWall("nordvik_cabinet_80", -1.0f);
+    KorvanDraggableSurfaceObject::CheckGroundedOf(cabinet);
+    Attach(cabinet, 3, "nordvik_led_80");
+    OnBackWall("lunde_hook", 1.0f, 1.2f);
+    Frames(12);
+    ASSERT_TRUE(panel->badge->GetObject().IsActiveSelf());
+    EXPECT_EQ(panel->count->GetText(), "2");
+    EXPECT_FALSE(panel->list->GetObject().IsActiveSelf()) << "the list waits for the badge";
+
+    panel->Toggle();
+    const std::vector<std::string> listed = {"1 LEDs need 1 drivers and as many faders",
+                                             "Lunde hook is sold in packs of 2: 1 placed"};
+    ASSERT_EQ(Entries(), listed);
+
+    // Its entry focuses the product; its button fixes it and the list follows.
+    Engine::SceneObject* pack = ShownEntry(1);
+    ASSERT_NE(pack, nullptr);
+    EXPECT_TRUE(pack->GetComponent<Engine::Button>()->Click());
+    EXPECT_TRUE(ShownEntry(0)->Find("fix")->GetComponent<Engine::Button>()->Click());
+    Frames(2);
+    EXPECT_EQ(Entries(), std::vector<std::string>{listed[1]});
+    EXPECT_EQ(panel->count->GetText(), "1");
+
+    RuntimeUndo::Undo();
+    Frames(12);
+    EXPECT_EQ(Entries(), listed) << "undone, the fault is back in the list";
+
+    panel->Toggle();
+    EXPECT_FALSE(panel->list->GetObject().IsActiveSelf());
 }
 
 }  // namespace
