@@ -36,8 +36,12 @@ struct Search {
 
     // Modules from `from` on only, so each multiset is met once.
     void Extend(std::size_t from, long width, int total) {
-        if (width <= span && width >= span - tolerance && !current.empty())
-            found.push_back({current, static_cast<float>(width) / 10000.0f, total});
+        if (width <= span && width >= span - tolerance && !current.empty()) {
+            SpanFiller::Row row{{}, static_cast<float>(width) / 10000.0f, total};
+            for (const SpanFiller::Module* module : current)
+                row.modules.push_back(*module);
+            found.push_back(std::move(row));
+        }
         if (current.size() >= SpanFiller::kMaxModulesInRow)
             return;
         for (std::size_t i = from; i < sorted->size(); ++i) {
@@ -126,6 +130,31 @@ std::vector<SpanFiller::Row> SpanFiller::Propose(const std::vector<Module>& modu
     return search.found;
 }
 
+std::vector<SpanFiller::Stretch> SpanFiller::FreeStretches(Surface& surface, float bottom,
+                                                           float top) {
+    const Engine::Rect wall = surface.ToRect();
+    std::vector<std::pair<float, float>> taken;
+    for (const Engine::Ref<SurfaceCollider>& footprint : surface.objects) {
+        if (!footprint || !footprint->GetObject().IsActiveInHierarchy() ||
+            footprint->GetObject().IsDestroyRequested())
+            continue;
+        const Engine::Rect& rect = footprint->rect;
+        if (rect.yMax() > bottom && rect.yMin() < top)
+            taken.emplace_back(rect.xMin(), rect.xMax());
+    }
+    std::sort(taken.begin(), taken.end());
+    std::vector<Stretch> free;
+    float from = wall.xMin();
+    for (const auto& [left, right] : taken) {
+        if (left > from)
+            free.push_back({from, std::min(left, wall.xMax())});
+        from = std::max(from, right);
+    }
+    if (from < wall.xMax())
+        free.push_back({from, wall.xMax()});
+    return free;
+}
+
 std::vector<KorvanProduct*> SpanFiller::Place(const Row& row, Surface& surface, float left,
                                               float y) {
     std::vector<KorvanProduct*> placed;
@@ -133,17 +162,17 @@ std::vector<KorvanProduct*> SpanFiller::Place(const Row& row, Surface& surface, 
     if (world == nullptr)
         return placed;
     float x = left;
-    for (const Module* module : row.modules) {
+    for (const Module& module : row.modules) {
         auto* product =
-            world->Instantiate(module->source->GetObject()).GetComponent<KorvanProduct>();
-        product->sourceTemplate = module->source;
+            world->Instantiate(module.source->GetObject()).GetComponent<KorvanProduct>();
+        product->sourceTemplate = module.source;
         if (SurfaceCollider* footprint = product->surfaceCollider()) {
             footprint->SetSurface(&surface);
-            footprint->SetPosition({x + module->width / 2, y});
+            footprint->SetPosition({x + module.width / 2, y});
         }
         KorvanDraggableSurfaceObject::CheckGroundedOf(*product);
         placed.push_back(product);
-        x += module->width;
+        x += module.width;
     }
     if (!placed.empty())
         RuntimeUndo::Record(std::make_shared<PlacedRowCommand>(placed));

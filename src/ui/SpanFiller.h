@@ -30,8 +30,8 @@ public:
     };
 
     struct Row {
-        // Left to right.
-        std::vector<const Module*> modules;
+        // Left to right; copies, so a row outlives the module list it was proposed from.
+        std::vector<Module> modules;
         float width = 0;
         // The order total of the row.
         int total = 0;
@@ -52,6 +52,17 @@ public:
     // (widest first), ranked by total and then by fewer modules; at most kMaxRows.
     [[nodiscard]] static std::vector<Row> Propose(const std::vector<Module>& modules, float span,
                                                   float tolerance);
+
+    struct Stretch {
+        float left = 0;
+        float right = 0;
+        [[nodiscard]] float Width() const { return right - left; }
+    };
+    // The free stretches of `surface` along its width, between its ends and the footprints that
+    // reach into the band from `bottom` to `top` (metres, the surface's own heights), left to
+    // right.
+    [[nodiscard]] static std::vector<Stretch> FreeStretches(StandardConfigurator::Surface& surface,
+                                                            float bottom, float top);
 
     // Places the row on `surface` from `left` (metres along it) at height `y`, side by side,
     // each grounded; one undo step for all of them. Returns the products placed.

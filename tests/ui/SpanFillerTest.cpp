@@ -51,8 +51,8 @@ protected:
         std::vector<std::string> lines;
         for (const SpanFiller::Row& row : rows) {
             std::string line;
-            for (const SpanFiller::Module* module : row.modules)
-                line += (line.empty() ? "" : "+") + module->source->GetKey();
+            for (const SpanFiller::Module& module : row.modules)
+                line += (line.empty() ? "" : "+") + module.source->GetKey();
             lines.push_back(line + ": " + std::to_string(row.total));
         }
         return lines;
@@ -140,6 +140,39 @@ TEST_F(SpanFillerTest, AChosenRowIsPlacedSideBySideAsOneUndoStep) {
     EXPECT_TRUE(OrderLines().empty()) << Testing::Joined(OrderLines());
     RuntimeUndo::Redo();
     EXPECT_EQ(OrderLines(), before);
+}
+
+TEST_F(SpanFillerTest, TheFreeStretchesOfAWallLeaveOutWhatStandsInTheBand) {
+    ASSERT_TRUE(roomLoaded) << roomLoaded.ToString();
+    Surface& wall = *world.Find("Room/Walls/Back/surface")->GetComponent<Surface>();
+    const float end = wall.extents().x;
+    const float floor = -wall.extents().y;
+    using Stretches = std::vector<std::pair<float, float>>;
+    const auto stretches = [&](float bottom, float top) {
+        Stretches found;
+        for (const SpanFiller::Stretch& each : SpanFiller::FreeStretches(wall, bottom, top))
+            found.emplace_back(each.left, each.right);
+        return found;
+    };
+    EXPECT_EQ(stretches(floor, floor + 0.9f), (Stretches{{-end, end}})) << "an empty wall";
+
+    // A floor row of two cabinets from the left end, and a wall cabinet higher up.
+    const std::vector<SpanFiller::Row> rows =
+        SpanFiller::Propose(Modules(SpanFiller::Kind::Floor), 1.60f, 0.0f);
+    ASSERT_FALSE(rows.empty());
+    SpanFiller::Place(rows.back(), wall, -end, floor);
+    KorvanProduct& high = Place(Template("lunde_wall_cabinet_60"));
+    high.surfaceCollider()->SetSurface(&wall);
+    high.surfaceCollider()->SetPosition({0, floor + 1.6f});
+    Frames(2);
+    const Stretches low = stretches(floor, floor + 0.9f);
+    ASSERT_EQ(low.size(), 1u);
+    EXPECT_NEAR(low[0].first, -end + 1.60f, 1e-3f);
+    EXPECT_NEAR(low[0].second, end, 1e-3f);
+    const Stretches upper = stretches(floor + 1.5f, floor + 2.0f);
+    ASSERT_EQ(upper.size(), 2u);
+    EXPECT_NEAR(upper[0].second, -0.3f, 1e-3f);
+    EXPECT_NEAR(upper[1].first, 0.3f, 1e-3f);
 }
 
 }  // namespace
