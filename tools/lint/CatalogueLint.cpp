@@ -12,6 +12,7 @@
 #include "AuthoredIndex.h"
 #include "ItemNumberWalk.h"
 #include "core/DraggableSnap.h"
+#include "core/IResource.h"
 #include "core/ResourceLookup.h"
 #include "core/SnapPoint.h"
 #include "furniture/KorvanMaterial.h"
@@ -351,7 +352,8 @@ private:
         for (const std::string& code : server.codes) {
             const std::set<std::string> known = server.KeysOf(code);
             for (const auto& [key, path] : used) {
-                if (known.count(key) == 0)
+                // "ignore" keeps an object out of the lookup; it is no text.
+                if (key != IResource::kIgnoreKey && known.count(key) == 0)
                     findings.push_back({usedIn.at(key + "\n" + path), path, kMissingText,
                                         "\"" + key + "\" has no text in " + code});
             }
