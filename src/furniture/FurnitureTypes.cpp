@@ -1,5 +1,6 @@
 // The furniture layer's small components and its type registration.
 
+#include "furniture/BuildCheck.h"
 #include "furniture/HingeBlocker.h"
 #include "furniture/KorvanDraggableSnap.h"
 #include "furniture/KorvanDraggableSurfaceObject.h"
@@ -71,6 +72,7 @@ void SetAOMap::OnCreate() {
 void RegisterFurnitureTypes() {
     Engine::TypeRegistry& types = Engine::TypeRegistry::Instance();
     types.Register<KorvanMaterial>();
+    types.Register<BuildCheck>();
     types.Register<ProductMaterialInfo>();
     types.Register<ProductMaterialInfoMulti>();
     types.Register<KorvanProduct>();

@@ -33,15 +33,20 @@ bool KorvanSnapPoint::IsBlocked() const {
 }
 
 void KorvanSnapPoint::OnFirstFrame() {
+    PlaceStartProduct();
+}
+
+StandardConfigurator::DraggableSnap* KorvanSnapPoint::PlaceStartProduct() {
     DraggableSnap* module = InstantiateStartProduct();
     if (module == nullptr)
-        return;
+        return nullptr;
     if (auto* created = dynamic_cast<KorvanProduct*>(module->product())) {
         if (startProductMaterial)
             created->ChangeMaterial(startProductMaterial.Get(), 0, false);
         created->autoChangeMaterial = true;
     }
     module->SetPoint(this);
+    return module;
 }
 
 void KorvanSnapPoint::OnFrame() {

@@ -42,6 +42,10 @@ public:
 
     [[nodiscard]] bool IsBlocked() const override;
 
+    // The point's start product, created in its start finish and placed here; none when the
+    // point has no start product.
+    StandardConfigurator::DraggableSnap* PlaceStartProduct();
+
 protected:
     void OnFirstFrame() override;
     void OnFrame() override;

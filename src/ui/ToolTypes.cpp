@@ -3,6 +3,7 @@
 
 #include "platform/reflect/MethodRegistry.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "ui/BuildChecksPanel.h"
 #include "ui/MeasurerToggle.h"
 #include "ui/ToolsBar.h"
 #include "ui/UiLayerTypes.h"
@@ -15,11 +16,13 @@ void RegisterToolTypes() {
     types.Register<ToolsBar>();
     types.Register<MeasurerToggle>();
     types.Register<UndoButtons>();
+    types.Register<BuildChecksPanel>();
 
     Engine::MethodRegistry& methods = Engine::MethodRegistry::Instance();
     methods.Register<MeasurerToggle>("Toggle", &MeasurerToggle::Toggle);
     methods.Register<UndoButtons>("Undo", &UndoButtons::Undo);
     methods.Register<UndoButtons>("Redo", &UndoButtons::Redo);
+    methods.Register<BuildChecksPanel>("Toggle", &BuildChecksPanel::Toggle);
 }
 
 }  // namespace Ui

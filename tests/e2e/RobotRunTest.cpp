@@ -983,3 +983,26 @@ TEST_F(StartUpTest, AGalleryRoomThatFailsToDownloadKeepsTheFurnishedRoom) {
 }
 
 }  // namespace
+
+// The checks badge over the navigation bar: a hook alone and an LED without a driver make two
+// faults; the list the badge opens fixes the hook's pair with one click, and undo brings it back.
+TEST_F(StartUpTest, TheChecksBadgeCountsTheFaultsAndItsListFixesOneUndoably) {
+    const fs::path script = fs::path(KORVAN_SOURCE_DIR) / "scripts" / "robot" / "checks.json";
+    const AppRun run = RunWithServer(script.string());
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(PrintedLabels(run.out, "UI/checks/bar/badge/count"),
+              (std::vector<std::string>{"2", "1", "2"}));
+
+    const auto isError = [](int r, int g, int b) {
+        return std::abs(r - 168) < 16 && std::abs(g - 67) < 16 && std::abs(b - 47) < 16;
+    };
+    const auto isWhite = [](int r, int g, int b) { return r > 250 && g > 250 && b > 250; };
+    const fs::path out = folder / "out";
+    const Engine::Image closed = Decode(out / "checks-badge.png");
+    const Engine::Image open = Decode(out / "checks-list.png");
+    // The badge in the bar, left of the series button.
+    EXPECT_GT(ShareIn(closed, 890, 18, 1050, 60, isError), 0.5);
+    // The list opens below the bar, between the product menu and the inspector's place.
+    EXPECT_LT(ShareIn(closed, 300, 100, 810, 160, isWhite), 0.1);
+    EXPECT_GT(ShareIn(open, 300, 100, 810, 160, isWhite), 0.6);
+}
