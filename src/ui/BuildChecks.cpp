@@ -59,7 +59,7 @@ private:
 // The products the user placed: shown, and made from a template.
 std::vector<KorvanProduct*> PlacedProducts() {
     std::vector<KorvanProduct*> placed;
-    for (Product* each : Product::all) {
+    for (Product* each : Product::All()) {
         auto* product = dynamic_cast<KorvanProduct*>(each);
         if (product != nullptr && product->GetObject().IsActiveInHierarchy() &&
             product->sourceTemplate)

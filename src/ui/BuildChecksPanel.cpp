@@ -74,8 +74,9 @@ void BuildChecksPanel::ShowEntries() {
     source.SetActive(false);
     for (std::size_t i = 0; i < faults.size(); ++i) {
         Engine::SceneObject& copy = world->Instantiate(source, source.GetParent());
-        copy.transform.localPosition = source.transform.localPosition;
-        copy.transform.localPosition.y -= entryHeight * static_cast<float>(i);
+        glm::vec3 place = source.transform.localPosition;
+        place.y -= entryHeight * static_cast<float>(i);
+        copy.transform.SetLocalPosition(place);
         copy.SetActive(true);
         entries.emplace_back(&copy);
         if (Engine::SceneObject* text = copy.Find("text")) {

@@ -134,7 +134,7 @@ std::vector<SpanFiller::Stretch> SpanFiller::FreeStretches(Surface& surface, flo
                                                            float top) {
     const Engine::Rect wall = surface.ToRect();
     std::vector<std::pair<float, float>> taken;
-    for (const Engine::Ref<SurfaceCollider>& footprint : surface.objects) {
+    for (const Engine::Ref<SurfaceCollider>& footprint : surface.Objects()) {
         if (!footprint || !footprint->GetObject().IsActiveInHierarchy() ||
             footprint->GetObject().IsDestroyRequested())
             continue;

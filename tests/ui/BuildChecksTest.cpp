@@ -91,7 +91,7 @@ TEST_F(BuildChecksTest, EachFaultIsFixedByItsButtonAsOneUndoStepAndUndone) {
     // Two cabinets whose doors hinge on the edge they share.
     OnBackWall("nordvik_cabinet_40", 0.4f);
     KorvanProduct& mirrored = OnBackWall("nordvik_cabinet_40", 0);
-    mirrored.GetTransform().localScale.x = -1;
+    mirrored.GetTransform().SetLocalScale({-1, 1, 1});
     Frame();
     // A wall cabinet hanging past the wall's end.
     OnBackWall("lunde_wall_cabinet_60", end - 0.1f, 0.6f);
