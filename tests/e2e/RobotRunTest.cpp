@@ -1000,8 +1000,8 @@ TEST_F(StartUpTest, TheChecksBadgeCountsTheFaultsAndItsListFixesOneUndoably) {
     const fs::path out = folder / "out";
     const Engine::Image closed = Decode(out / "checks-badge.png");
     const Engine::Image open = Decode(out / "checks-list.png");
-    // The badge in the bar, left of the series button.
-    EXPECT_GT(ShareIn(closed, 890, 18, 1050, 60, isError), 0.5);
+    // The badge in the bar, left of its e-mail, price list and series buttons.
+    EXPECT_GT(ShareIn(closed, 542, 18, 702, 60, isError), 0.5);
     // The list opens below the bar, between the product menu and the inspector's place.
     EXPECT_LT(ShareIn(closed, 300, 100, 810, 160, isWhite), 0.1);
     EXPECT_GT(ShareIn(open, 300, 100, 810, 160, isWhite), 0.6);
