@@ -24,8 +24,14 @@ public:
     // Evaluates `script` in the page.
     virtual void EvaluateScript(std::string_view script) = 0;
     // Opens `link` in a new tab of the browser: a page evaluates window.open with the target
-    // "_blank"; the desktop, having no page, opens the system browser.
+    // "_blank"; the desktop, having no page, opens the system browser. Only openable links
+    // leave the application; others are refused with a warning.
     virtual void OpenInNewTab(std::string_view link);
+
+    // An http or https link with a host, or a mailto link with an address, with no space or
+    // control character: what a browser or mail program may be handed (never a javascript:
+    // link, which would run in the page).
+    [[nodiscard]] static bool IsOpenableLink(std::string_view link);
     // Closes the loading screen the page shows until the application runs.
     virtual void CloseLoadScreen() = 0;
 };

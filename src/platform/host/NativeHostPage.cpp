@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/codec/AsciiText.h"
 #include "platform/host/PosixProcessLauncher.h"
 #include "platform/log/Log.h"
 
@@ -46,25 +45,6 @@ void NativeHostPage::OpenInNewTab(std::string_view link) {
         return;
     }
     Log::Message("NativeHostPage: opening " + quoted + " in the system browser");
-}
-
-bool NativeHostPage::IsOpenableLink(std::string_view link) {
-    for (const char c : link) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte == 0x7F) {
-            return false;
-        }
-    }
-    const std::size_t colon = link.find(':');
-    if (colon == std::string_view::npos) {
-        return false;
-    }
-    const std::string_view scheme = link.substr(0, colon);
-    const std::string_view rest = link.substr(colon + 1);
-    if (EqualsIgnoringCase(scheme, "http") || EqualsIgnoringCase(scheme, "https")) {
-        return rest.size() > 2 && rest.substr(0, 2) == "//" && rest[2] != '/';
-    }
-    return EqualsIgnoringCase(scheme, "mailto") && !rest.empty();
 }
 
 }  // namespace Engine

@@ -33,10 +33,6 @@ public:
     // link but an http, https or mailto one is refused with a warning.
     void OpenInNewTab(std::string_view link) override;
 
-    // An http or https link with a host, or a mailto link with an address, with no space or
-    // control character: what a browser or mail program may be handed.
-    [[nodiscard]] static bool IsOpenableLink(std::string_view link);
-
 private:
     ProcessLauncher& launcher;
 };

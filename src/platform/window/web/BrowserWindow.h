@@ -1,0 +1,67 @@
+#pragma once
+// The page's canvas as the window: WebGL 2 through emscripten's GLFW, whose mouse, wheel, key
+// and character events feed the frame's input; fingers on a touch screen arrive as touches
+// (two fingers pan and pinch the camera). The canvas follows its size on the page, in device
+// pixels.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/input/Clipboard.h"
+#include "platform/input/InputEvent.h"
+#include "platform/input/Key.h"
+#include "platform/window/Window.h"
+
+struct GLFWwindow;
+struct EmscriptenTouchEvent;
+
+namespace Engine {
+
+class GlRenderer;
+
+class BrowserWindow final : public Window, public Clipboard {
+public:
+    [[nodiscard]] static OpenResult Open(const WindowOptions& options);
+
+    ~BrowserWindow() override;
+    BrowserWindow(const BrowserWindow&) = delete;
+    BrowserWindow& operator=(const BrowserWindow&) = delete;
+
+    void Poll(InputState& state, double deltaSeconds) override;
+    [[nodiscard]] Clipboard* GetClipboard() override { return this; }
+    [[nodiscard]] std::string GetText() const override;
+    void SetText(std::string_view text) override;
+    [[nodiscard]] Renderer& GetRenderer() override;
+    // A page is closed by the browser, never by the application's loop.
+    [[nodiscard]] bool ShouldClose() const override { return false; }
+    void Present() override;
+    [[nodiscard]] glm::ivec2 GetFramebufferSize() const override;
+
+private:
+    explicit BrowserWindow(GLFWwindow* handle);
+
+    static void OnCursor(GLFWwindow* handle, double x, double y);
+    static void OnButton(GLFWwindow* handle, int button, int action, int mods);
+    static void OnScroll(GLFWwindow* handle, double dx, double dy);
+    static void OnKey(GLFWwindow* handle, int key, int scancode, int action, int mods);
+    static void OnCharacter(GLFWwindow* handle, unsigned int codepoint);
+    static void OnFocus(GLFWwindow* handle, int focused);
+    static int OnTouch(int type, const EmscriptenTouchEvent* event, void* window);
+    [[nodiscard]] static BrowserWindow& Of(GLFWwindow* handle);
+
+    // Canvas pixels (origin top left) to input pixels (origin bottom left).
+    [[nodiscard]] glm::vec2 ToPixels(double x, double y) const;
+    // The canvas takes the size it has on the page, in device pixels.
+    void FitCanvas();
+
+    GLFWwindow* handle;
+    std::unique_ptr<GlRenderer> renderer;
+    std::vector<InputEvent> pending;
+    std::unordered_map<int, Key> typedByHeldKey;
+    std::string clipboard;
+};
+
+}  // namespace Engine
