@@ -18,7 +18,7 @@ std::optional<long long> ParseNumber(std::string_view text) {
 
 bool IsKnown(std::string_view option) {
     for (const std::string_view known : {"--data", "--db", "--outbox", "--settings", "--host",
-                                         "--public-address", "--port", "--max-body-bytes"}) {
+                                         "--public-address", "--port", "--max-body-bytes", "--web"}) {
         if (option == known) {
             return true;
         }
@@ -40,6 +40,8 @@ std::string Apply(ServerConfig& config, std::string_view option, std::string_vie
         config.outboxFolder = std::filesystem::path(value);
     } else if (option == "--settings") {
         config.settingsFile = std::filesystem::path(value);
+    } else if (option == "--web") {
+        config.webFolder = std::filesystem::path(value);
     } else if (option == "--host") {
         config.host = std::string(value);
     } else if (option == "--public-address") {
@@ -113,6 +115,8 @@ std::string ServerConfig::Usage() {
            "  --public-address <url>  how clients reach this server, for picture addresses\n"
            "                          (default http://<host>:<port>/)\n"
            "  --max-body-bytes <n>    largest request body accepted (default 16777216)\n"
+           "  --web <folder>          also serve the web page's files from this folder\n"
+           "                          (scripts/web.sh builds them into build/web/page)\n"
            "  --help                  this text\n";
 }
 

@@ -118,6 +118,9 @@ int Serve(const ServerConfig& config, const Engine::Settings& settings, const Ca
                           config.publicAddress,
                           {}};
     HttpServer server(context, std::move(endpoints.endpoints), config.maximumBodyBytes);
+    if (!config.webFolder.empty() && !server.ServeFiles(config.webFolder)) {
+        return Fail("--web: " + config.webFolder.string() + " is not a folder");
+    }
     StopOnSignal stopper(server);
     const BindResult bound = server.Bind(config.host, config.port);
     if (!bound) {
