@@ -27,6 +27,7 @@ std::string AppUsage() {
            "  --assets <dir>           authored data folder (default assets)\n"
            "  --dealer <id>            show this dealer's catalogue (a dealer id or e-mail\n"
            "                           address), as a web page's dealer=<id> does\n"
+           "  --scene <id>             open this stored scene, as a web page's id=<id> does\n"
            "  --help                   this text\n";
 }
 
@@ -60,6 +61,9 @@ AppOptionsResult ParseAppOptions(const std::vector<std::string_view>& arguments)
                 return result;
         } else if (argument == "--dealer") {
             if (!value(options.dealerId))
+                return result;
+        } else if (argument == "--scene") {
+            if (!value(options.sceneId))
                 return result;
         } else if (argument == "--settings") {
             std::string file;

@@ -25,6 +25,8 @@ struct AppOptions {
     // The dealer whose catalogue to show, as a hosting page's address names it ("dealer=ID");
     // empty: the country's dealer.
     std::string dealerId;
+    // The stored scene to open, as a hosting page's address names it ("id=ID"); empty: none.
+    std::string sceneId;
     bool help = false;
 };
 

@@ -94,6 +94,7 @@ std::string AppWorld::Build(const AppOptions& options) {
     session.settings = settings.settings;
     // What a hosting page's address would name; the start-up screens read it from here.
     session.pageIds.dealerID = options.dealerId;
+    session.pageIds.sceneID = options.sceneId;
 
     const std::filesystem::path root(options.assetsFolder);
     const std::filesystem::path room = root / kRoomFolder;

@@ -46,13 +46,12 @@
   };
 
   // The application waits for the page's address attributes ("id" and "dealer" among them)
-  // as one "&"-separated text; without any, the page gives up at once.
+  // as one "&"-separated text; without any, the page gives up at once. The answer is given
+  // before the application's first frame, whose start-up screens read the dealer.
   window.KorvanRequestAttributes = function () {
     const attributes = window.location.search.replace(/^\?/, "");
-    setTimeout(function () {
-      if (attributes) call("KorvanGetAttributes", attributes);
-      else call("KorvanGetAttributesTimeout", attributesRequestId);
-    }, 0);
+    if (attributes) call("KorvanGetAttributes", attributes);
+    else call("KorvanGetAttributesTimeout", attributesRequestId);
   };
 
   window.KorvanCloseLoadScreen = function () {

@@ -69,6 +69,9 @@ void SeriesMenu::Open() {
         const std::string id = session.pageIds.sceneID;
         session.pageIds.sceneID.clear();
         const Engine::Ref<SeriesMenu> self(this);
+        // The product menu is shown before the scene sets its series, so the menu's lists are
+        // built while it is active, as when a series is chosen here.
+        ShowRoom();
         Persistence::SceneLoader::LoadFromId(
             *GetWorld(), id,
             [self, id](const std::string& msg) {
@@ -77,9 +80,14 @@ void SeriesMenu::Open() {
                 }
             },
             [self](const Persistence::SerializedScene&) {
-                if (self && self->loadingScreen) {
+                if (!self) {
+                    return;
+                }
+                if (self->loadingScreen) {
                     self->loadingScreen->SetPanelAlpha(0);
                 }
+                // The room is the user's, with the navigation, as after choosing the series here.
+                self->onSeriesChosen.Invoke();
             });
         return;
     }

@@ -10,7 +10,7 @@ namespace {
 TEST(AppOptionsTest, TheHeadlessRobotLineIsRead) {
     const AppOptionsResult parsed =
         ParseAppOptions({"--headless", "--script", "demo.json", "--out", "shots", "--assets", "a",
-                         "--settings", "s.json", "--dealer", "vamo-dk"});
+                         "--settings", "s.json", "--dealer", "vamo-dk", "--scene", "gallery-nordvik-hall"});
     ASSERT_TRUE(parsed) << parsed.error;
     EXPECT_TRUE(parsed.options.headless);
     EXPECT_EQ(parsed.options.scriptPath, "demo.json");
@@ -18,6 +18,7 @@ TEST(AppOptionsTest, TheHeadlessRobotLineIsRead) {
     EXPECT_EQ(parsed.options.assetsFolder, "a");
     EXPECT_EQ(parsed.options.settingsFile, "s.json");
     EXPECT_EQ(parsed.options.dealerId, "vamo-dk");
+    EXPECT_EQ(parsed.options.sceneId, "gallery-nordvik-hall");
     EXPECT_FALSE(ParseAppOptions({}).options.headless) << "windowed by default";
     const AppOptionsResult windowed = ParseAppOptions({"--script", "demo.json", "--out", "shots"});
     ASSERT_TRUE(windowed) << windowed.error;
@@ -34,6 +35,7 @@ TEST(AppOptionsTest, UnusableCommandLinesAreRefusedWithTheReason) {
         {{"--fast"}, "unknown option \"--fast\""},
         {{"--headless", "--script"}, "--script needs a value"},
         {{"--dealer", ""}, "--dealer needs a value"},
+        {{"--scene"}, "--scene needs a value"},
         {{"--frames", "2"}, "--frames needs --headless"},
         {{"--out", "shots"}, "--out needs --script <file>"},
         {{"--headless"}, "--headless needs --script <file> or --frames <n>"},
