@@ -1,0 +1,194 @@
+// The configurator's page in Debian's headless Chromium (software WebGL 2 through SwiftShader):
+// korvan-server --web serves the built page (bash scripts/web.sh) and the seed data; the page
+// opens a stored scene for a dealer, a product is dragged in from the menu with the mouse, and
+// the order's total equals the desktop build's on the same scene and the same moves.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { spawn, execFile } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+
+const repository = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+const build = process.env.KORVAN_RELEASE_BUILD || path.join(repository, "build/release");
+const pageFolder = process.env.KORVAN_WEB_PAGE || path.join(repository, "build/web/page");
+const browserPath = process.env.KORVAN_CHROMIUM || "/usr/bin/chromium";
+const scene = "gallery-nordvik-hall";
+const dealer = "vamo-dk";
+const country = 1;
+// What the desktop's robot does (tests/web/scene-order.json), in page pixels from the top left.
+const screen = { width: 1280, height: 720 };
+const moves = {
+  splashButton: [640, 720 - 96],
+  cabinetsList: [100, 720 - 495],
+  cabinetEntry: [150, 720 - 352],
+  drop: [760, 720 - 200],
+};
+
+let work;
+let server;
+let address;
+let browser;
+
+function startServer() {
+  return new Promise((resolve, reject) => {
+    const child = spawn(path.join(build, "backend/korvan-server"),
+      ["--web", pageFolder, "--port", "0", "--db", path.join(work, "scenes.sqlite"),
+       "--outbox", path.join(work, "outbox")], { cwd: repository });
+    let output = "";
+    child.stdout.on("data", (chunk) => {
+      output += chunk;
+      const m = /listening on (http:\/\/\S+)/.exec(output);
+      if (m) resolve({ child, address: m[1] });
+    });
+    child.stderr.on("data", (chunk) => { output += chunk; });
+    child.on("exit", (code) => reject(new Error("korvan-server ended (" + code + "): " + output)));
+  });
+}
+
+// The desktop build's order on the same scene after the same moves: the robot's total line.
+function desktopTotal() {
+  const environment = {
+    ...process.env,
+    KORVAN_SERVER_BASE_ADDRESS: address,
+    KORVAN_RETAILER_API_ADDRESS: address,
+    KORVAN_DYNAMIC_VARIABLE_ADDRESS: address + "app/getDynamicVariables.aspx",
+    KORVAN_TEST_DEPLOYMENT_ADDRESS: address + "tool_test/",
+    KORVAN_KEY_VALUE_STORE_FOLDER: path.join(work, "desktop-store"),
+  };
+  return new Promise((resolve, reject) => {
+    execFile(path.join(build, "app/korvan-configurator"),
+      ["--headless", "--dealer", dealer, "--scene", scene, "--script",
+       path.join(repository, "tests/web/scene-order.json"), "--out", path.join(work, "desktop")],
+      { cwd: repository, env: environment, timeout: 120000 }, (error, stdout, stderr) => {
+        const m = /^\s+total\s+(-?\d+)\s*$/m.exec(stdout);
+        if (error || !m) reject(new Error("the desktop run gave no total: " + stdout + stderr));
+        else resolve({ total: Number(m[1]), report: stdout });
+      });
+  });
+}
+
+// Colours of a PNG at the given pixels, read back through a 2D canvas of a blank page.
+async function pixels(png, points) {
+  const reader = await browser.newPage();
+  const colours = await reader.evaluate(async ({ data, points }) => {
+    const image = new Image();
+    image.src = "data:image/png;base64," + data;
+    await image.decode();
+    const canvas = document.createElement("canvas");
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0);
+    return points.map(([x, y]) => Array.from(context.getImageData(x, y, 1, 1).data.slice(0, 3)));
+  }, { data: png.toString("base64"), points });
+  await reader.close();
+  return colours;
+}
+
+async function glide(page, from, to) {
+  await page.mouse.move(from[0], from[1]);
+  await page.waitForTimeout(200);
+  await page.mouse.down();
+  await page.waitForTimeout(300);
+  for (let i = 1; i <= 20; ++i) {
+    const t = i / 20;
+    await page.mouse.move(from[0] + (to[0] - from[0]) * t, from[1] + (to[1] - from[1]) * t);
+    await page.waitForTimeout(50);
+  }
+  await page.waitForTimeout(300);
+  await page.mouse.up();
+}
+
+// Median time between the page's frames over `seconds`, in milliseconds.
+function frameTime(page, seconds) {
+  return page.evaluate((seconds) => new Promise((resolve) => {
+    const times = [];
+    const started = performance.now();
+    function tick(now) {
+      times.push(now);
+      if (now - started < seconds * 1000) requestAnimationFrame(tick);
+      else {
+        const gaps = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
+        resolve(gaps[Math.floor(gaps.length / 2)]);
+      }
+    }
+    requestAnimationFrame(tick);
+  }), seconds);
+}
+
+before(async () => {
+  work = mkdtempSync(path.join(tmpdir(), "korvan-web-"));
+  const started = await startServer();
+  server = started.child;
+  address = started.address;
+  browser = await chromium.launch({
+    executablePath: browserPath,
+    args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist"],
+  });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) {
+    server.removeAllListeners("exit");
+    server.kill("SIGTERM");
+  }
+  if (work) rmSync(work, { recursive: true, force: true });
+});
+
+test("a stored scene opens for a dealer, a product is dragged in and the order is the desktop's",
+  { timeout: 240000 }, async () => {
+    const desktop = await desktopTotal();
+    const page = await browser.newPage({ viewport: screen });
+    const log = [];
+    page.on("console", (message) => log.push(message.text()));
+    page.on("pageerror", (error) => log.push("page error: " + error.message));
+    const seen = (text) => log.some((line) => line.includes(text));
+    const waitForLine = async (text, seconds) => {
+      const deadline = Date.now() + seconds * 1000;
+      while (!seen(text)) {
+        assert.ok(Date.now() < deadline, "no \"" + text + "\" in the page's console:\n" +
+          log.filter((l) => !l.includes("DVar.container")).join("\n"));
+        await page.waitForTimeout(100);
+      }
+    };
+
+    await page.goto(address + "?id=" + scene + "&dealer=" + dealer);
+    await page.waitForSelector("body[data-running]", { timeout: 60000 });
+    assert.equal(await page.locator("#load-screen.closed").count(), 1,
+      "the page's own loading screen is closed once the application runs");
+    await waitForLine("Attributes received: id=" + scene + "&dealer=" + dealer, 30);
+    await waitForLine("Set current series: SERIENAVN_NORDVIK, 12", 60);
+    await page.waitForTimeout(1500);
+    await page.mouse.click(...moves.splashButton);
+    await page.waitForTimeout(2500);
+    await page.mouse.click(...moves.cabinetsList);
+    await page.waitForTimeout(1500);
+    await glide(page, moves.cabinetEntry, moves.drop);
+    await page.waitForTimeout(1000);
+
+    const frame = await frameTime(page, 3);
+    console.log("web: median frame time of the room in headless Chromium: " + frame.toFixed(1) +
+      " ms");
+
+    await page.evaluate((country) => Module.ccall("KorvanShowOrder", null, ["number"], [country]),
+      country);
+    await page.waitForSelector("body[data-order-total]", { timeout: 30000 });
+    const total = Number(await page.getAttribute("body", "data-order-total"));
+    assert.equal(total, desktop.total, "the page's order:\n" +
+      log.filter((l) => l.startsWith("order for country")).join("\n") +
+      "\nthe desktop's:\n" + desktop.report);
+
+    const png = await page.screenshot();
+    const [menu, wall, blackCabinet, newCabinet] = await pixels(png,
+      [[60, 620], [400, 300], [690, 360], [775, 370]]);
+    const light = (c) => c.every((v) => v > 200);
+    assert.ok(light(menu), "the product menu's white panel at the left: " + menu);
+    assert.ok(!light(wall) && wall[0] > 150, "the room's wall behind: " + wall);
+    assert.ok(blackCabinet.every((v) => v < 60), "the scene's black cabinet: " + blackCabinet);
+    assert.ok(light(newCabinet), "the white cabinet dragged in beside it: " + newCabinet);
+    assert.ok(!log.some((l) => l.startsWith("page error")), log.join("\n"));
+  });
