@@ -17,8 +17,9 @@ std::optional<long long> ParseNumber(std::string_view text) {
 }
 
 bool IsKnown(std::string_view option) {
-    for (const std::string_view known : {"--data", "--db", "--outbox", "--settings", "--host",
-                                         "--public-address", "--port", "--max-body-bytes", "--web"}) {
+    for (const std::string_view known :
+         {"--data", "--db", "--outbox", "--settings", "--host", "--public-address", "--port",
+          "--max-body-bytes", "--web"}) {
         if (option == known) {
             return true;
         }

@@ -125,8 +125,8 @@ int main() {
     });
     FitCameras();
     // The page's address attributes name the scene to open and the dealer.
-    auto& loader =
-        world.CreateObject("ExternalSceneIDLoader").AddComponent<Persistence::ExternalSceneIDLoader>();
+    auto& loader = world.CreateObject("ExternalSceneIDLoader")
+                       .AddComponent<Persistence::ExternalSceneIDLoader>();
     loader.LoadFromWeb({});
     Engine::HostPageService::Of(world).GetPage().RequestAttributes();
     emscripten_set_main_loop(Frame, 0, 1);

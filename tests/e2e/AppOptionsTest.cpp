@@ -8,9 +8,9 @@
 namespace {
 
 TEST(AppOptionsTest, TheHeadlessRobotLineIsRead) {
-    const AppOptionsResult parsed =
-        ParseAppOptions({"--headless", "--script", "demo.json", "--out", "shots", "--assets", "a",
-                         "--settings", "s.json", "--dealer", "vamo-dk", "--scene", "gallery-nordvik-hall"});
+    const AppOptionsResult parsed = ParseAppOptions(
+        {"--headless", "--script", "demo.json", "--out", "shots", "--assets", "a", "--settings",
+         "s.json", "--dealer", "vamo-dk", "--scene", "gallery-nordvik-hall"});
     ASSERT_TRUE(parsed) << parsed.error;
     EXPECT_TRUE(parsed.options.headless);
     EXPECT_EQ(parsed.options.scriptPath, "demo.json");

@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "platform/codec/Regex.h"
+#include "platform/codec/detail/Utf8Character.h"
 #include "platform/log/Log.h"
 
 // The browser's regular expressions: the page's own ECMAScript engine compiles and matches,
-// UTF-8 subjects and byte offsets are translated on the way. `\s` is narrowed to ASCII white
-// space as on the desktop; a pattern the Unicode mode refuses (a needless escape such as `\_`)
-// is compiled in the legacy mode instead.
+// UTF-8 subjects and byte offsets are translated on the way; a subject is matched stretch by
+// stretch of well-formed UTF-8, so invalid bytes match nothing and stay as they are. `\s` is
+// narrowed to ASCII white space as on the desktop; a pattern the Unicode mode refuses (a needless
+// escape such as `\_`) is compiled in the legacy mode instead.
 
 // clang-format off
 EM_JS(int, korvan_regex_compile, (const char* source, int ignoreCase, char* error, int errorSize), {
@@ -167,17 +169,70 @@ struct Regex::Impl {
 
 namespace {
 
-// Byte offsets of each group of the last match; -1 where a group took no part.
+// Byte offsets of each group of the match in `subject` (well-formed UTF-8); -1 where a group
+// took no part, none without a match.
 std::vector<int> Exec(int id, std::size_t groups, std::string_view subject, std::size_t start,
                       bool whole) {
     std::vector<int> offsets(2 * (groups + 1), -1);
-    const int matched = korvan_regex_exec(
-        id, subject.data(), static_cast<int>(subject.size()), static_cast<int>(start),
-        whole ? 1 : 0, offsets.data(), static_cast<int>(groups));
+    const int matched = korvan_regex_exec(id, subject.data(), static_cast<int>(subject.size()),
+                                          static_cast<int>(start), whole ? 1 : 0, offsets.data(),
+                                          static_cast<int>(groups));
     if (matched == 0) {
         offsets.clear();
     }
     return offsets;
+}
+
+struct Stretch {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+// The subject's stretches of well-formed UTF-8, the last one possibly empty.
+std::vector<Stretch> ValidStretches(std::string_view subject) {
+    std::vector<Stretch> stretches;
+    std::size_t begin = 0;
+    std::size_t at = 0;
+    while (at < subject.size()) {
+        const detail::Utf8Character character = detail::Utf8CharacterAt(subject, at);
+        if (!character.valid) {
+            if (at > begin) {
+                stretches.push_back({begin, at});
+            }
+            begin = at + character.length;
+        }
+        at += character.length;
+    }
+    stretches.push_back({begin, subject.size()});
+    return stretches;
+}
+
+// The first match at or after byte `start`, offsets into the whole subject.
+std::vector<int> FindFrom(int id, std::size_t groups, std::string_view subject, std::size_t start) {
+    for (const Stretch& stretch : ValidStretches(subject)) {
+        if (stretch.end < start) {
+            continue;
+        }
+        const std::size_t from = start > stretch.begin ? start - stretch.begin : 0;
+        std::vector<int> offsets = Exec(
+            id, groups, subject.substr(stretch.begin, stretch.end - stretch.begin), from, false);
+        if (!offsets.empty()) {
+            for (int& offset : offsets) {
+                offset = offset < 0 ? offset : offset + static_cast<int>(stretch.begin);
+            }
+            return offsets;
+        }
+    }
+    return {};
+}
+
+std::string Replaced(int id, std::string_view subject, std::string_view replacement) {
+    const std::string terminated(replacement);
+    char* replaced = korvan_regex_replace(id, subject.data(), static_cast<int>(subject.size()),
+                                          terminated.c_str());
+    std::string out(replaced);
+    std::free(replaced);
+    return out;
 }
 
 }  // namespace
@@ -216,12 +271,14 @@ const Regex::Impl* Regex::Checked(const char* method) const {
 
 bool Regex::Search(std::string_view subject) const {
     const Impl* compiled = Checked("Regex::Search()");
-    return compiled != nullptr && !Exec(compiled->id, 0, subject, 0, false).empty();
+    return compiled != nullptr && !FindFrom(compiled->id, 0, subject, 0).empty();
 }
 
 bool Regex::FullMatch(std::string_view subject) const {
     const Impl* compiled = Checked("Regex::FullMatch()");
-    return compiled != nullptr && !Exec(compiled->id, 0, subject, 0, true).empty();
+    const std::vector<Stretch> stretches = ValidStretches(subject);
+    return compiled != nullptr && stretches.size() == 1 && stretches[0].begin == 0 &&
+           !Exec(compiled->id, 0, subject, 0, true).empty();
 }
 
 std::optional<RegexMatch> Regex::Find(std::string_view subject, std::size_t start) const {
@@ -229,8 +286,7 @@ std::optional<RegexMatch> Regex::Find(std::string_view subject, std::size_t star
     if (compiled == nullptr || start > subject.size()) {
         return std::nullopt;
     }
-    const std::vector<int> offsets =
-        Exec(compiled->id, compiled->groupCount, subject, start, false);
+    const std::vector<int> offsets = FindFrom(compiled->id, compiled->groupCount, subject, start);
     if (offsets.empty()) {
         return std::nullopt;
     }
@@ -240,10 +296,10 @@ std::optional<RegexMatch> Regex::Find(std::string_view subject, std::size_t star
     for (std::size_t group = 0; group <= compiled->groupCount; ++group) {
         const int from = offsets[2 * group];
         const int to = offsets[2 * group + 1];
-        match.groups.push_back(from < 0 ? std::nullopt
-                                        : std::optional<std::string>(subject.substr(
-                                              static_cast<std::size_t>(from),
-                                              static_cast<std::size_t>(to - from))));
+        match.groups.push_back(
+            from < 0 ? std::nullopt
+                     : std::optional<std::string>(subject.substr(
+                           static_cast<std::size_t>(from), static_cast<std::size_t>(to - from))));
     }
     return match;
 }
@@ -253,11 +309,15 @@ std::string Regex::ReplaceAll(std::string_view subject, std::string_view replace
     if (compiled == nullptr) {
         return std::string(subject);
     }
-    const std::string terminated(replacement);
-    char* replaced = korvan_regex_replace(compiled->id, subject.data(),
-                                          static_cast<int>(subject.size()), terminated.c_str());
-    std::string out(replaced);
-    std::free(replaced);
+    std::string out;
+    std::size_t copied = 0;
+    for (const Stretch& stretch : ValidStretches(subject)) {
+        out.append(subject.substr(copied, stretch.begin - copied));
+        out += Replaced(compiled->id, subject.substr(stretch.begin, stretch.end - stretch.begin),
+                        replacement);
+        copied = stretch.end;
+    }
+    out.append(subject.substr(copied));
     return out;
 }
 

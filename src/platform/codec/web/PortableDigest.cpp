@@ -40,11 +40,10 @@ std::uint32_t Byte(const std::string& text, std::size_t at) {
 }  // namespace
 
 Digest::Md5Bytes Digest::Md5(std::string_view bytes) {
-    static constexpr int shifts[64] = {7,  12, 17, 22, 7,  12, 17, 22, 7,  12, 17, 22, 7,
-                                       12, 17, 22, 5,  9,  14, 20, 5,  9,  14, 20, 5,  9,
-                                       14, 20, 5,  9,  14, 20, 4,  11, 16, 23, 4,  11, 16,
-                                       23, 4,  11, 16, 23, 4,  11, 16, 23, 6,  10, 15, 21,
-                                       6,  10, 15, 21, 6,  10, 15, 21, 6,  10, 15, 21};
+    static constexpr int shifts[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22,
+                                       5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20,
+                                       4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
+                                       6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
     static constexpr std::uint32_t sines[64] = {
         0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613,
         0xfd469501, 0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193,
@@ -133,12 +132,12 @@ Digest::Sha256Bytes Digest::Sha256(std::string_view bytes) {
         std::uint32_t v[8];
         std::memcpy(v, state, sizeof v);
         for (int i = 0; i < 64; ++i) {
-            const std::uint32_t s1 = RotateRight(v[4], 6) ^ RotateRight(v[4], 11) ^
-                                     RotateRight(v[4], 25);
+            const std::uint32_t s1 =
+                RotateRight(v[4], 6) ^ RotateRight(v[4], 11) ^ RotateRight(v[4], 25);
             const std::uint32_t choice = (v[4] & v[5]) ^ (~v[4] & v[6]);
             const std::uint32_t t1 = v[7] + s1 + choice + rounds[i] + w[i];
-            const std::uint32_t s0 = RotateRight(v[0], 2) ^ RotateRight(v[0], 13) ^
-                                     RotateRight(v[0], 22);
+            const std::uint32_t s0 =
+                RotateRight(v[0], 2) ^ RotateRight(v[0], 13) ^ RotateRight(v[0], 22);
             const std::uint32_t majority = (v[0] & v[1]) ^ (v[0] & v[2]) ^ (v[1] & v[2]);
             const std::uint32_t t2 = s0 + majority;
             v[7] = v[6];

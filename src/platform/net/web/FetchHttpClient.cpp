@@ -161,7 +161,8 @@ void FetchHttpClient::Poll() {
     for (const auto& entry : finished) {
         emscripten_fetch_close(entry->fetch);
         if (entry->status == 0) {
-            entry->transfer->Fail("the browser could not reach " + entry->transfer->GetRequest().url +
+            entry->transfer->Fail("the browser could not reach " +
+                                  entry->transfer->GetRequest().url +
                                   " (a network error, a refused cross-origin request or the "
                                   "deadline)");
         } else {

@@ -63,8 +63,8 @@ Window::OpenResult BrowserWindow::Open(const WindowOptions& options) {
     glfwMakeContextCurrent(handle);
     auto window = std::unique_ptr<BrowserWindow>(new BrowserWindow(handle));
     window->FitCanvas();
-    GlRenderer::CreateResult created =
-        GlRenderer::CreateOnCurrentContext([] { return emscripten_webgl_get_current_context() != 0; });
+    GlRenderer::CreateResult created = GlRenderer::CreateOnCurrentContext(
+        [] { return emscripten_webgl_get_current_context() != 0; });
     if (!created) {
         result.error = "Window::Open(): " + created.error;
         return result;
@@ -189,8 +189,9 @@ int BrowserWindow::OnTouch(int type, const EmscriptenTouchEvent* event, void* da
     const double scaleY = cssHeight > 0 ? size.y / cssHeight : 1;
     const InputEvent::Kind kind = type == EMSCRIPTEN_EVENT_TOUCHSTART ? InputEvent::Kind::TouchBegin
                                   : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? InputEvent::Kind::TouchMove
-                                  : type == EMSCRIPTEN_EVENT_TOUCHEND  ? InputEvent::Kind::TouchEnd
-                                                                       : InputEvent::Kind::TouchCancel;
+                                  : type == EMSCRIPTEN_EVENT_TOUCHEND
+                                      ? InputEvent::Kind::TouchEnd
+                                      : InputEvent::Kind::TouchCancel;
     for (int i = 0; i < event->numTouches; ++i) {
         const EmscriptenTouchPoint& point = event->touches[i];
         if (!point.isChanged) {
