@@ -192,3 +192,37 @@ test("a stored scene opens for a dealer, a product is dragged in and the order i
     assert.ok(light(newCabinet), "the white cabinet dragged in beside it: " + newCabinet);
     assert.ok(!log.some((l) => l.startsWith("page error")), log.join("\n"));
   });
+
+test("the country chosen on the page is kept in the page's localStorage for the next visit",
+  { timeout: 180000 }, async () => {
+    const page = await browser.newPage({ viewport: screen });
+    const log = [];
+    page.on("console", (message) => log.push(message.text()));
+    const waitForLine = async (text, seconds) => {
+      const deadline = Date.now() + seconds * 1000;
+      while (!log.some((line) => line.includes(text))) {
+        assert.ok(Date.now() < deadline, "no \"" + text + "\" in the page's console:\n" +
+          log.filter((l) => !l.includes("DVar.container")).join("\n"));
+        await page.waitForTimeout(100);
+      }
+    };
+    // Without address attributes the page gives up on them at once.
+    await page.goto(address);
+    await page.waitForSelector("body[data-running]", { timeout: 60000 });
+    await waitForLine("Downloads finished without errors", 60);
+    await page.waitForTimeout(1500);
+    await page.mouse.click(640, 426);  // United Kingdom
+    await page.waitForTimeout(1500);
+    await page.mouse.click(640, 720 - 255);  // its confirmation
+    await waitForLine("Start-up done: opening series_menu", 60);
+    const stored = await page.evaluate(() => Object.entries(window.localStorage));
+    assert.equal(stored.length, 1, JSON.stringify(stored));
+    assert.match(stored[0][0], /^korvan:.*store\.json$/);
+    assert.deepEqual(JSON.parse(stored[0][1]), { korvan_countryID: 2 });
+
+    log.length = 0;
+    await page.reload();
+    await waitForLine("Start-up done: opening series_menu", 60);
+    assert.ok(!log.some((l) => l.includes("Select country")),
+      "the stored country skips the country list:\n" + log.join("\n"));
+  });
