@@ -9,7 +9,7 @@
 namespace Engine {
 
 void HostPage::OpenInNewTab(std::string_view link) {
-    if (!IsOpenableLink(link)) {
+    if (!HasOpenableScheme(link)) {
         Log::Warning("HostPage: the link \"" + std::string(link) +
                      "\" is not opened: only http, https and mailto links open in the browser");
         return;
@@ -17,13 +17,7 @@ void HostPage::OpenInNewTab(std::string_view link) {
     EvaluateScript("window.open(" + HostPageService::ScriptStringLiteral(link) + ", \"_blank\")");
 }
 
-bool HostPage::IsOpenableLink(std::string_view link) {
-    for (const char c : link) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte == 0x7F) {
-            return false;
-        }
-    }
+bool HostPage::HasOpenableScheme(std::string_view link) {
     const std::size_t colon = link.find(':');
     if (colon == std::string_view::npos) {
         return false;
@@ -34,6 +28,16 @@ bool HostPage::IsOpenableLink(std::string_view link) {
         return rest.size() > 2 && rest.substr(0, 2) == "//" && rest[2] != '/';
     }
     return EqualsIgnoringCase(scheme, "mailto") && !rest.empty();
+}
+
+bool HostPage::IsOpenableLink(std::string_view link) {
+    for (const char c : link) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == 0x7F) {
+            return false;
+        }
+    }
+    return HasOpenableScheme(link);
 }
 
 }  // namespace Engine
