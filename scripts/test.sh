@@ -3,20 +3,27 @@
 #   bash scripts/test.sh           the ci preset (GCC, warnings as errors)
 #   bash scripts/test.sh --asan    the asan preset: clang with AddressSanitizer and UBSan, the
 #                                  whole suite under both
-#   bash scripts/test.sh --web     also the web page: its build with emscripten, the codecs'
-#                                  tests under Node.js and the page in headless Chromium
-# CI (.ci/run) runs the first two.
+#   bash scripts/test.sh --web     the web page alone: its build with emscripten, the codecs'
+#                                  tests under Node.js and the page in headless Chromium, which
+#                                  the plain run does after the ci suite (--no-web: not)
+# CI (.ci/run) runs the plain one and --asan. On two cores the web part takes about 25 minutes
+# (the emscripten build about 9, the desktop release build it needs about 12, the tests 2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 preset="${KORVAN_PRESET:-ci}"
-web=0
+web=1
+native=1
 for argument in "$@"; do
     case "$argument" in
-        --asan) preset=asan ;;
-        --web) web=1 ;;
+        --asan)
+            preset=asan
+            web=0
+            ;;
+        --web) native=0 ;;
+        --no-web) web=0 ;;
         *)
-            echo "usage: bash scripts/test.sh [--asan] [--web]" >&2
+            echo "usage: bash scripts/test.sh [--asan | --web | --no-web]" >&2
             exit 2
             ;;
     esac
@@ -24,9 +31,11 @@ done
 
 bash scripts/deps.sh
 jobs="${KORVAN_JOBS:-$(nproc)}"
-cmake --preset "$preset"
-cmake --build --preset "$preset" -j "$jobs"
-ctest --preset "$preset" -j "$jobs"
+if [ "$native" -eq 1 ]; then
+    cmake --preset "$preset"
+    cmake --build --preset "$preset" -j "$jobs"
+    ctest --preset "$preset" -j "$jobs"
+fi
 if [ "$web" -eq 1 ]; then
     bash scripts/web-test.sh
 else

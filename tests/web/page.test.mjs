@@ -88,17 +88,32 @@ async function pixels(png, points) {
   return colours;
 }
 
+// At least `ms` milliseconds and `frames` of the page's frames: the configurator's time runs
+// slower than the clock when software rendering makes frames long (a frame counts at most
+// 0.1 s), so waits for its tweens count frames too.
+async function settle(page, ms, frames) {
+  const started = Date.now();
+  await page.evaluate((frames) => new Promise((resolve) => {
+    let seen = 0;
+    const tick = () => (++seen >= frames ? resolve() : requestAnimationFrame(tick));
+    requestAnimationFrame(tick);
+  }), frames);
+  const left = ms - (Date.now() - started);
+  if (left > 0) await page.waitForTimeout(left);
+}
+
+// A press, a move over several frames and a release, each in frames of its own.
 async function glide(page, from, to) {
   await page.mouse.move(from[0], from[1]);
-  await page.waitForTimeout(200);
+  await settle(page, 200, 3);
   await page.mouse.down();
-  await page.waitForTimeout(300);
+  await settle(page, 300, 3);
   for (let i = 1; i <= 20; ++i) {
     const t = i / 20;
     await page.mouse.move(from[0] + (to[0] - from[0]) * t, from[1] + (to[1] - from[1]) * t);
-    await page.waitForTimeout(50);
+    await settle(page, 30, 1);
   }
-  await page.waitForTimeout(300);
+  await settle(page, 300, 3);
   await page.mouse.up();
 }
 
@@ -162,13 +177,13 @@ test("a stored scene opens for a dealer, a product is dragged in and the order i
       "the page's own loading screen is closed once the application runs");
     await waitForLine("Attributes received: id=" + scene + "&dealer=" + dealer, 30);
     await waitForLine("Set current series: SERIENAVN_NORDVIK, 12", 60);
-    await page.waitForTimeout(1500);
+    await settle(page, 1500, 30);
     await page.mouse.click(...moves.splashButton);
-    await page.waitForTimeout(2500);
+    await settle(page, 2500, 120);
     await page.mouse.click(...moves.cabinetsList);
-    await page.waitForTimeout(1500);
+    await settle(page, 1500, 60);
     await glide(page, moves.cabinetEntry, moves.drop);
-    await page.waitForTimeout(1000);
+    await settle(page, 1000, 30);
 
     const frame = await frameTime(page, 3);
     console.log("web: median frame time of the room in headless Chromium: " + frame.toFixed(1) +
@@ -210,9 +225,9 @@ test("the country chosen on the page is kept in the page's localStorage for the 
     await page.goto(address);
     await page.waitForSelector("body[data-running]", { timeout: 60000 });
     await waitForLine("Downloads finished without errors", 60);
-    await page.waitForTimeout(1500);
+    await settle(page, 1500, 30);
     await page.mouse.click(640, 426);  // United Kingdom
-    await page.waitForTimeout(1500);
+    await settle(page, 1500, 30);
     await page.mouse.click(640, 720 - 255);  // its confirmation
     await waitForLine("Start-up done: opening series_menu", 60);
     const stored = await page.evaluate(() => Object.entries(window.localStorage));
