@@ -159,4 +159,22 @@ TEST_F(SeriesMenuTest, ASceneOfThePageThatFailsToLoadOffersToContinueToTheSeries
     EXPECT_EQ(ShownScreens(), std::vector<std::size_t>{2});
 }
 
+// The page named a stored scene: once it is in, the room is the user's with the product menu of
+// the scene's series and the navigation, as after choosing that series in the menu.
+TEST_F(SeriesMenuTest, ASceneOfThePageOpensWithItsSeriesProductMenu) {
+    replies["getScene.aspx"] =
+        R"({"success":true,"sceneData":"{\"seriesID\":12,\"products\":[]}"})";
+    Ostrum::ServerUtilities::ServerSession::Of(world.World()).pageIds.sceneID = "stored";
+    Menu().Close();
+    Settle(1);
+    Menu().Open();
+    Settle();
+    EXPECT_NE(WindowBase::GetCurrent(), &Menu()) << "the scene is loaded instead of the menu";
+    ASSERT_NE(Dealer::Series::GetCurrent(), nullptr);
+    EXPECT_EQ(Dealer::Series::GetCurrent()->serieID, 12);
+    EXPECT_FALSE(At<LoadingScreen>("start/loading").IsShown());
+    EXPECT_TRUE(Object("nav").IsActiveSelf());
+    EXPECT_TRUE(Object("left_menu/panel").IsActiveSelf()) << "the product menu is shown";
+}
+
 }  // namespace

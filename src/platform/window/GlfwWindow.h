@@ -6,12 +6,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
 
 #include "platform/input/Clipboard.h"
-#include "platform/input/InputEvent.h"
-#include "platform/input/Key.h"
+#include "platform/window/GlfwEventQueue.h"
 #include "platform/window/Window.h"
 
 struct GLFWwindow;
@@ -54,10 +51,7 @@ private:
 
     GLFWwindow* handle;
     std::unique_ptr<GlRenderer> renderer;
-    std::vector<InputEvent> pending;
-    // What each held key (by scancode) typed when it went down, so its release lets go of the
-    // same character even if the layout changed meanwhile.
-    std::unordered_map<int, Key> typedByHeldKey;
+    GlfwEventQueue events;
     bool pointerKnown = false;
 };
 

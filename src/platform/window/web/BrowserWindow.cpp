@@ -6,9 +6,7 @@
 #include <string>
 
 #include "platform/input/InputState.h"
-#include "platform/input/Utf8.h"
 #include "platform/render/gl/GlRenderer.h"
-#include "platform/window/GlfwKeys.h"
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -105,78 +103,27 @@ BrowserWindow& BrowserWindow::Of(GLFWwindow* handle) {
 
 void BrowserWindow::OnCursor(GLFWwindow* handle, double x, double y) {
     BrowserWindow& window = Of(handle);
-    window.pending.push_back({InputEvent::Kind::Move, 0, Key::A, window.ToPixels(x, y), {}});
+    window.events.Move(window.ToPixels(x, y));
 }
 
 void BrowserWindow::OnButton(GLFWwindow* handle, int button, int action, int) {
-    if (button < 0 || button >= InputState::kButtonCount) {
-        return;
-    }
-    Of(handle).pending.push_back(
-        {action == GLFW_PRESS ? InputEvent::Kind::Press : InputEvent::Kind::Release,
-         button,
-         Key::A,
-         {0, 0},
-         {}});
+    Of(handle).events.Button(button, action);
 }
 
 void BrowserWindow::OnScroll(GLFWwindow* handle, double dx, double dy) {
-    Of(handle).pending.push_back(
-        {InputEvent::Kind::Wheel, 0, Key::A, {static_cast<float>(dx), static_cast<float>(dy)}, {}});
+    Of(handle).events.Scroll(dx, dy);
 }
 
 void BrowserWindow::OnKey(GLFWwindow* handle, int key, int scancode, int action, int) {
-    BrowserWindow& window = Of(handle);
-    const bool down = action == GLFW_PRESS;
-    const bool repeat = action == GLFW_REPEAT;
-    const InputEvent::Kind placedKind = down     ? InputEvent::Kind::KeyDown
-                                        : repeat ? InputEvent::Kind::KeyRepeat
-                                                 : InputEvent::Kind::KeyUp;
-    if (const std::optional<Key> placed = KeyFromGlfw(key)) {
-        window.pending.push_back({placedKind, 0, *placed, {0, 0}, {}});
-    }
-    // The page reports keys by their place only, so what a key types is the key in its place,
-    // kept from its press to its release.
-    std::optional<Key> typed;
-    const auto held = window.typedByHeldKey.find(key);
-    if (held != window.typedByHeldKey.end()) {
-        typed = held->second;
-        if (!down && !repeat) {
-            window.typedByHeldKey.erase(held);
-        }
-    } else if (down || repeat) {
-        typed = KeyFromGlfw(key);
-        if (typed) {
-            window.typedByHeldKey[key] = *typed;
-        }
-    }
-    (void)scancode;
-    if (typed) {
-        window.pending.push_back({down     ? InputEvent::Kind::LayoutKeyDown
-                                  : repeat ? InputEvent::Kind::LayoutKeyRepeat
-                                           : InputEvent::Kind::LayoutKeyUp,
-                                  0,
-                                  *typed,
-                                  {0, 0},
-                                  {}});
-    }
+    Of(handle).events.KeyAction(key, scancode, action);
 }
 
 void BrowserWindow::OnCharacter(GLFWwindow* handle, unsigned int codepoint) {
-    if (codepoint < 0x20 || codepoint == 0x7F) {
-        return;
-    }
-    std::string text;
-    AppendUtf8(text, static_cast<char32_t>(codepoint));
-    Of(handle).pending.push_back({InputEvent::Kind::Text, 0, Key::A, {0, 0}, std::move(text)});
+    Of(handle).events.Character(codepoint);
 }
 
 void BrowserWindow::OnFocus(GLFWwindow* handle, int focused) {
-    if (focused != GLFW_TRUE) {
-        BrowserWindow& window = Of(handle);
-        window.typedByHeldKey.clear();
-        window.pending.push_back({InputEvent::Kind::ReleaseAll, 0, Key::A, {0, 0}, {}});
-    }
+    Of(handle).events.Focus(focused);
 }
 
 int BrowserWindow::OnTouch(int type, const EmscriptenTouchEvent* event, void* data) {
@@ -199,7 +146,7 @@ int BrowserWindow::OnTouch(int type, const EmscriptenTouchEvent* event, void* da
         }
         const glm::vec2 at = window.ToPixels(static_cast<double>(point.targetX) * scaleX,
                                              static_cast<double>(point.targetY) * scaleY);
-        window.pending.push_back({kind, static_cast<int>(point.identifier), Key::A, at, {}});
+        window.events.Push({kind, static_cast<int>(point.identifier), Key::A, at, {}});
     }
     // Taken here: no page scroll or zoom, and no mouse events made up from the fingers.
     return 1;
@@ -228,10 +175,7 @@ void BrowserWindow::Poll(InputState& state, double deltaSeconds) {
     FitCanvas();
     state.SetScreenSize(GetFramebufferSize());
     state.SetDpi(kCssDpi * static_cast<float>(emscripten_get_device_pixel_ratio()));
-    for (const InputEvent& event : pending) {
-        event.ApplyTo(state);
-    }
-    pending.clear();
+    events.ApplyTo(state);
 }
 
 std::string BrowserWindow::GetText() const {

@@ -7,12 +7,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
 
 #include "platform/input/Clipboard.h"
-#include "platform/input/InputEvent.h"
-#include "platform/input/Key.h"
+#include "platform/window/GlfwEventQueue.h"
 #include "platform/window/Window.h"
 
 struct GLFWwindow;
@@ -59,8 +56,7 @@ private:
 
     GLFWwindow* handle;
     std::unique_ptr<GlRenderer> renderer;
-    std::vector<InputEvent> pending;
-    std::unordered_map<int, Key> typedByHeldKey;
+    GlfwEventQueue events;
     std::string clipboard;
 };
 
