@@ -224,6 +224,7 @@ test("the country chosen on the page is kept in the page's localStorage for the 
     // Without address attributes the page gives up on them at once.
     await page.goto(address);
     await page.waitForSelector("body[data-running]", { timeout: 60000 });
+    await waitForLine("failed with message: GetAttributes Timeout", 30);
     await waitForLine("Downloads finished without errors", 60);
     await settle(page, 1500, 30);
     await page.mouse.click(640, 426);  // United Kingdom
