@@ -6,8 +6,9 @@
 #   bash scripts/test.sh --web     the web page alone: its build with emscripten, the codecs'
 #                                  tests under Node.js and the page in headless Chromium, which
 #                                  the plain run does after the ci suite (--no-web: not)
-# CI (.ci/run) runs the plain one and --asan. On two cores the web part takes about 25 minutes
-# (the emscripten build about 9, the desktop release build it needs about 12, the tests 2).
+# CI (.ci/run) runs the plain one and --asan. With two jobs and no compiler cache the web part
+# took about 20 minutes (the emscripten build 9, the desktop release build it needs 9, the
+# tests 2), measured on a busy machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
