@@ -12,8 +12,27 @@
 
 namespace Engine {
 
-void GlfwEventQueue::Move(glm::vec2 pixels, bool first) {
-    const InputEvent event{InputEvent::Kind::Move, 0, Key::A, pixels, {}};
+GlfwEventQueue::GlfwEventQueue(GLFWwindow* window_, ToPixels toPixels_)
+    : window(window_), toPixels(std::move(toPixels_)) {
+    glfwSetWindowUserPointer(window, this);
+    glfwSetCursorPosCallback(window, [](GLFWwindow* w, double x, double y) { Of(w).Move(x, y); });
+    glfwSetMouseButtonCallback(
+        window, [](GLFWwindow* w, int button, int action, int) { Of(w).Button(button, action); });
+    glfwSetScrollCallback(window,
+                          [](GLFWwindow* w, double dx, double dy) { Of(w).Scroll(dx, dy); });
+    glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int scancode, int action, int) {
+        Of(w).KeyAction(key, scancode, action);
+    });
+    glfwSetCharCallback(window, [](GLFWwindow* w, unsigned int c) { Of(w).Character(c); });
+    glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int focused) { Of(w).Focus(focused); });
+}
+
+GlfwEventQueue& GlfwEventQueue::Of(GLFWwindow* window) {
+    return *static_cast<GlfwEventQueue*>(glfwGetWindowUserPointer(window));
+}
+
+void GlfwEventQueue::Move(double x, double y, bool first) {
+    const InputEvent event{InputEvent::Kind::Move, 0, Key::A, toPixels(x, y), {}};
     if (first) {
         pending.insert(pending.begin(), event);
     } else {

@@ -94,15 +94,8 @@ Window::OpenResult GlfwWindow::Open(const WindowOptions& options) {
     return result;
 }
 
-GlfwWindow::GlfwWindow(GLFWwindow* handle_) : handle(handle_) {
-    glfwSetWindowUserPointer(handle, this);
-    glfwSetCursorPosCallback(handle, OnCursor);
-    glfwSetMouseButtonCallback(handle, OnButton);
-    glfwSetScrollCallback(handle, OnScroll);
-    glfwSetKeyCallback(handle, OnKey);
-    glfwSetCharCallback(handle, OnCharacter);
-    glfwSetWindowFocusCallback(handle, OnFocus);
-}
+GlfwWindow::GlfwWindow(GLFWwindow* handle_)
+    : handle(handle_), events(handle, [this](double x, double y) { return ToPixels(x, y); }) {}
 
 GlfwWindow::~GlfwWindow() {
     // The renderer's GL names go while its context is still there.
@@ -113,35 +106,6 @@ GlfwWindow::~GlfwWindow() {
     glfwMakeContextCurrent(nullptr);
     glfwDestroyWindow(handle);
     StopGlfw();
-}
-
-GlfwWindow& GlfwWindow::Of(GLFWwindow* handle) {
-    return *static_cast<GlfwWindow*>(glfwGetWindowUserPointer(handle));
-}
-
-void GlfwWindow::OnCursor(GLFWwindow* handle, double x, double y) {
-    GlfwWindow& window = Of(handle);
-    window.events.Move(window.ToPixels(x, y));
-}
-
-void GlfwWindow::OnButton(GLFWwindow* handle, int button, int action, int) {
-    Of(handle).events.Button(button, action);
-}
-
-void GlfwWindow::OnScroll(GLFWwindow* handle, double dx, double dy) {
-    Of(handle).events.Scroll(dx, dy);
-}
-
-void GlfwWindow::OnKey(GLFWwindow* handle, int key, int scancode, int action, int) {
-    Of(handle).events.KeyAction(key, scancode, action);
-}
-
-void GlfwWindow::OnCharacter(GLFWwindow* handle, unsigned int codepoint) {
-    Of(handle).events.Character(codepoint);
-}
-
-void GlfwWindow::OnFocus(GLFWwindow* handle, int focused) {
-    Of(handle).events.Focus(focused);
 }
 
 glm::vec2 GlfwWindow::ToPixels(double x, double y) const {
@@ -182,7 +146,7 @@ void GlfwWindow::Poll(InputState& state, double deltaSeconds) {
         double x = 0;
         double y = 0;
         glfwGetCursorPos(handle, &x, &y);
-        events.Move(ToPixels(x, y), true);
+        events.Move(x, y, true);
     }
     events.ApplyTo(state);
 }

@@ -37,14 +37,6 @@ public:
 private:
     explicit GlfwWindow(GLFWwindow* handle);
 
-    static void OnCursor(GLFWwindow* handle, double x, double y);
-    static void OnButton(GLFWwindow* handle, int button, int action, int mods);
-    static void OnScroll(GLFWwindow* handle, double dx, double dy);
-    static void OnKey(GLFWwindow* handle, int key, int scancode, int action, int mods);
-    static void OnCharacter(GLFWwindow* handle, unsigned int codepoint);
-    static void OnFocus(GLFWwindow* handle, int focused);
-    [[nodiscard]] static GlfwWindow& Of(GLFWwindow* handle);
-
     // Window coordinates (origin top left) to framebuffer pixels (origin bottom left).
     [[nodiscard]] glm::vec2 ToPixels(double x, double y) const;
     [[nodiscard]] float MeasureDpi() const;

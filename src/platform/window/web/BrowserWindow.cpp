@@ -72,14 +72,8 @@ Window::OpenResult BrowserWindow::Open(const WindowOptions& options) {
     return result;
 }
 
-BrowserWindow::BrowserWindow(GLFWwindow* handle_) : handle(handle_) {
-    glfwSetWindowUserPointer(handle, this);
-    glfwSetCursorPosCallback(handle, OnCursor);
-    glfwSetMouseButtonCallback(handle, OnButton);
-    glfwSetScrollCallback(handle, OnScroll);
-    glfwSetKeyCallback(handle, OnKey);
-    glfwSetCharCallback(handle, OnCharacter);
-    glfwSetWindowFocusCallback(handle, OnFocus);
+BrowserWindow::BrowserWindow(GLFWwindow* handle_)
+    : handle(handle_), events(handle, [this](double x, double y) { return ToPixels(x, y); }) {
     korvan_window_take_touches();
     emscripten_set_touchstart_callback(kCanvas, this, true, OnTouch);
     emscripten_set_touchmove_callback(kCanvas, this, true, OnTouch);
@@ -95,35 +89,6 @@ BrowserWindow::~BrowserWindow() {
     renderer.reset();
     glfwDestroyWindow(handle);
     glfwTerminate();
-}
-
-BrowserWindow& BrowserWindow::Of(GLFWwindow* handle) {
-    return *static_cast<BrowserWindow*>(glfwGetWindowUserPointer(handle));
-}
-
-void BrowserWindow::OnCursor(GLFWwindow* handle, double x, double y) {
-    BrowserWindow& window = Of(handle);
-    window.events.Move(window.ToPixels(x, y));
-}
-
-void BrowserWindow::OnButton(GLFWwindow* handle, int button, int action, int) {
-    Of(handle).events.Button(button, action);
-}
-
-void BrowserWindow::OnScroll(GLFWwindow* handle, double dx, double dy) {
-    Of(handle).events.Scroll(dx, dy);
-}
-
-void BrowserWindow::OnKey(GLFWwindow* handle, int key, int scancode, int action, int) {
-    Of(handle).events.KeyAction(key, scancode, action);
-}
-
-void BrowserWindow::OnCharacter(GLFWwindow* handle, unsigned int codepoint) {
-    Of(handle).events.Character(codepoint);
-}
-
-void BrowserWindow::OnFocus(GLFWwindow* handle, int focused) {
-    Of(handle).events.Focus(focused);
 }
 
 int BrowserWindow::OnTouch(int type, const EmscriptenTouchEvent* event, void* data) {

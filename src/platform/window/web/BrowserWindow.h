@@ -40,15 +40,7 @@ public:
 private:
     explicit BrowserWindow(GLFWwindow* handle);
 
-    static void OnCursor(GLFWwindow* handle, double x, double y);
-    static void OnButton(GLFWwindow* handle, int button, int action, int mods);
-    static void OnScroll(GLFWwindow* handle, double dx, double dy);
-    static void OnKey(GLFWwindow* handle, int key, int scancode, int action, int mods);
-    static void OnCharacter(GLFWwindow* handle, unsigned int codepoint);
-    static void OnFocus(GLFWwindow* handle, int focused);
     static int OnTouch(int type, const EmscriptenTouchEvent* event, void* window);
-    [[nodiscard]] static BrowserWindow& Of(GLFWwindow* handle);
-
     // Canvas pixels (origin top left) to input pixels (origin bottom left).
     [[nodiscard]] glm::vec2 ToPixels(double x, double y) const;
     // The canvas takes the size it has on the page, in device pixels.
