@@ -242,3 +242,44 @@ test("the country chosen on the page is kept in the page's localStorage for the 
     assert.ok(!log.some((l) => l.includes("Select country")),
       "the stored country skips the country list:\n" + log.join("\n"));
   });
+
+test("two fingers spreading on the page's floor zoom the room in, without turning it",
+  { timeout: 180000 }, async () => {
+    const context = await browser.newContext({ viewport: screen, hasTouch: true });
+    const page = await context.newPage();
+    const log = [];
+    page.on("console", (message) => log.push(message.text()));
+    await page.goto(address + "?id=" + scene + "&dealer=" + dealer);
+    await page.waitForSelector("body[data-running]", { timeout: 60000 });
+    const deadline = Date.now() + 60000;
+    while (!log.some((l) => l.includes("Set current series"))) {
+      assert.ok(Date.now() < deadline, "the scene did not load:\n" + log.join("\n"));
+      await page.waitForTimeout(100);
+    }
+    await settle(page, 1500, 30);
+    await page.mouse.click(...moves.splashButton);
+    await settle(page, 2500, 120);
+    const points = [[690, 360], [690, 300], [900, 200]];
+    const before = await pixels(await page.screenshot(), points);
+
+    const cdp = await context.newCDPSession(page);
+    const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", {
+      type, touchPoints: points.map(([x, y], id) => ({ x, y, id })),
+    });
+    await touch("touchStart", [[650, 600], [750, 600]]);
+    await settle(page, 100, 2);
+    for (let i = 1; i <= 10; ++i) {
+      await touch("touchMove", [[650 - 20 * i, 600], [750 + 20 * i, 600]]);
+      await settle(page, 30, 1);
+    }
+    await touch("touchEnd", []);
+    await settle(page, 1500, 40);
+    const after = await pixels(await page.screenshot(), points);
+    // Zoomed in, the black cabinet grows: above its top there is cabinet now, not wall.
+    assert.ok(before[0].every((v) => v < 60), "the cabinet before: " + before[0]);
+    assert.ok(!before[1].every((v) => v < 60), "wall above it before: " + before[1]);
+    assert.ok(after[1].every((v) => v < 60), "the cabinet reaches higher once zoomed: " + after[1]);
+    // Not turned: the side wall on the right before is the back wall now, never the floor.
+    assert.ok(after[2].every((v) => v > 150), "the wall stays the wall: " + after[2]);
+    await context.close();
+  });
