@@ -6,10 +6,10 @@
 
 AppSession::AppSession(Engine::World& world_, Engine::Renderer& renderer,
                        Engine::InputSource& input)
-    : world(world_) {
+    : world(world_), http(Engine::HttpClient::CreatePlatformClient()) {
     Engine::WorldRendering::Of(world).SetRenderer(&renderer);
     Engine::Input::Of(world).SetSource(&input);
-    Engine::WorldHttp::Of(world).Install(&http);
+    Engine::WorldHttp::Of(world).Install(http.get());
 }
 
 AppSession::~AppSession() {

@@ -2,7 +2,9 @@
 // What a run plugs into the world for as long as it lasts: the renderer, the input source and
 // the HTTP client. Everything is taken out again before the world goes.
 
-#include "platform/net/CurlHttpClient.h"
+#include <memory>
+
+#include "platform/net/HttpClient.h"
 
 namespace Engine {
 class InputSource;
@@ -22,5 +24,5 @@ public:
 
 private:
     Engine::World& world;
-    Engine::CurlHttpClient http;
+    std::unique_ptr<Engine::HttpClient> http;
 };

@@ -15,7 +15,9 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -503,6 +505,35 @@ HttpServer::HttpServer(ServerContext& context, std::vector<Endpoint> endpoints,
     : impl(std::make_unique<Impl>(context, std::move(endpoints), maximumBodyBytes, limits)) {}
 
 HttpServer::~HttpServer() = default;
+
+bool HttpServer::ServeFiles(const std::filesystem::path& folder) {
+    httplib::Server& server = impl->server;
+    for (const auto& [extension, type] :
+         {std::pair{"html", "text/html"}, std::pair{"js", "text/javascript"},
+          std::pair{"wasm", "application/wasm"}, std::pair{"data", "application/octet-stream"}}) {
+        server.set_file_extension_and_mimetype_mapping(extension, type);
+    }
+    // Text is compressed on the fly; the page's binary files come compressed beside them.
+    server.set_file_request_handler([folder](const httplib::Request& request,
+                                             httplib::Response& response) {
+        const std::string encodings = request.get_header_value("Accept-Encoding");
+        const std::filesystem::path packed = folder / (request.path.substr(1) + ".gz");
+        std::error_code error;
+        if (encodings.find("gzip") == std::string::npos ||
+            !std::filesystem::is_regular_file(packed, error)) {
+            return;
+        }
+        std::ifstream in(packed, std::ios::binary);
+        std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.bad()) {
+            const std::string type = response.get_header_value("Content-Type");
+            response.set_content(std::move(body), type);
+            response.set_header("Content-Encoding", "gzip");
+            response.set_header("Vary", "Accept-Encoding");
+        }
+    });
+    return server.set_mount_point("/", folder.string());
+}
 
 BindResult HttpServer::Bind(const std::string& host, int port) {
     BindResult result;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,10 @@ public:
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
 
+    // GET requests for the files of `folder` are answered with them (a request that takes
+    // gzip gets a file's ".gz" sibling where there is one); other addresses reach the
+    // endpoints as before. False when `folder` is not a folder.
+    bool ServeFiles(const std::filesystem::path& folder);
     // Port 0 takes a free port; the result says which.
     [[nodiscard]] BindResult Bind(const std::string& host, int port);
     // Serves until Stop(); false when the server could not serve at all.

@@ -19,7 +19,7 @@ std::optional<long long> ParseNumber(std::string_view text) {
 bool IsKnown(std::string_view option) {
     for (const std::string_view known :
          {"--data", "--db", "--outbox", "--settings", "--host", "--public-address", "--port",
-          "--max-body-bytes", "--mail-lease-seconds"}) {
+          "--max-body-bytes", "--mail-lease-seconds", "--web"}) {
         if (option == known) {
             return true;
         }
@@ -41,6 +41,8 @@ std::string Apply(ServerConfig& config, std::string_view option, std::string_vie
         config.outboxFolder = std::filesystem::path(value);
     } else if (option == "--settings") {
         config.settingsFile = std::filesystem::path(value);
+    } else if (option == "--web") {
+        config.webFolder = std::filesystem::path(value);
     } else if (option == "--host") {
         config.host = std::string(value);
     } else if (option == "--public-address") {
@@ -124,6 +126,8 @@ std::string ServerConfig::Usage() {
            "  --max-body-bytes <n>    largest request body accepted (default 16777216)\n"
            "  --mail-lease-seconds <n> how long a mail being delivered is held before another\n"
            "                          instance may take it over (default 60)\n"
+           "  --web <folder>          also serve the web page's files from this folder\n"
+           "                          (scripts/web.sh builds them into build/web/page)\n"
            "  --help                  this text\n";
 }
 

@@ -31,6 +31,8 @@ struct ServerConfig {
     // What picture addresses in replies start with; empty: "http://<host>:<port>/".
     std::string publicAddress;
     std::size_t maximumBodyBytes = 16 * 1024 * 1024;
+    // Empty: no files; else the web page's files are served from here too.
+    std::filesystem::path webFolder;
     bool showHelp = false;
 
     // `arguments` without the program name.

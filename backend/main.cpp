@@ -133,6 +133,9 @@ int Serve(const ServerConfig& config, const Engine::Settings& settings, const Ca
                           {},
                           &delivery};
     HttpServer server(context, std::move(endpoints.endpoints), config.maximumBodyBytes);
+    if (!config.webFolder.empty() && !server.ServeFiles(config.webFolder)) {
+        return Fail("--web: " + config.webFolder.string() + " is not a folder");
+    }
     StopOnSignal stopper(server);
     const BindResult bound = server.Bind(config.host, config.port);
     if (!bound) {

@@ -1,4 +1,8 @@
 # Third-party libraries, all from Debian packages installed by scripts/deps.sh.
+if(KORVAN_WEB)
+    include("${CMAKE_CURRENT_LIST_DIR}/KorvanWebDependencies.cmake")
+    return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(OpenSSL REQUIRED)

@@ -138,7 +138,8 @@ void MOPZCamera::OnFrame() {
     }
     const Engine::InputState& input = Engine::Input::StateOf(*GetWorld());
     TouchInput(input);
-    if (mouseControls)
+    // While fingers are down the pointer is the first finger, which the gestures already read.
+    if (mouseControls && input.GetTouchCount() == 0)
         MouseControls();
     Apply();
     PlaceCamera();

@@ -159,7 +159,9 @@ TEST(IncludeOrderTest, TheArchitectureDocumentListsEveryFolderOfSrcOnce) {
     ASSERT_FALSE(order.folders.empty()) << "no layer table in docs/ARCHITECTURE.md";
     std::vector<std::string> missing;
     for (const auto& entry : fs::recursive_directory_iterator(sourceDir / "src")) {
-        if (!entry.is_directory() || entry.path().filename() == "detail") {
+        // A folder's detail/ and web/ (its browser backends) belong to the folder.
+        if (!entry.is_directory() || entry.path().filename() == "detail" ||
+            entry.path().filename() == "web") {
             continue;
         }
         const std::string folder = fs::relative(entry.path(), sourceDir / "src").generic_string();

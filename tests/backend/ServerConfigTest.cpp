@@ -9,7 +9,7 @@ using KorvanServer::ServerConfig;
 TEST(ServerConfigTest, ReadsOptionsWithSeparateOrJoinedValues) {
     const auto parsed = ServerConfig::Parse(
         {"--data", "/srv/data", "--db=/srv/korvan.sqlite", "--port", "0", "--public-address",
-         "https://korvan.example/api", "--max-body-bytes=4096"});
+         "https://korvan.example/api", "--max-body-bytes=4096", "--web", "build/web/page"});
     ASSERT_TRUE(parsed) << parsed.error;
     const ServerConfig& config = *parsed.config;
     EXPECT_EQ(config.dataFolder, "/srv/data");
@@ -18,6 +18,7 @@ TEST(ServerConfigTest, ReadsOptionsWithSeparateOrJoinedValues) {
     EXPECT_EQ(config.host, "127.0.0.1");
     EXPECT_EQ(config.publicAddress, "https://korvan.example/api/");
     EXPECT_EQ(config.maximumBodyBytes, 4096u);
+    EXPECT_EQ(config.webFolder, "build/web/page");
     EXPECT_EQ(config.EffectiveOutboxFolder(config.EffectiveDatabase("")), "/srv/outbox");
 }
 

@@ -294,6 +294,20 @@ TEST_F(MOPZCameraTest, MouseSchemeOrbitsPansAndZooms) {
     EXPECT_NEAR(orbit->pyz.y - yaw, 10.0f, 0.05f);
 }
 
+// The first finger also presses the pointer's button 0; on a page with both schemes, fingers
+// still only pinch (and the mouse drag does not turn the room under them).
+TEST_F(MOPZCameraTest, WithTheMouseSchemeOnFingersStillOnlyPinch) {
+    orbit->mouseControls = true;
+    const glm::vec3 before = orbit->pyz;
+    TwoFingers({500, 300}, {600, 300});
+    MoveTwo({475, 300}, {625, 300});
+    MoveTwo({450, 300}, {650, 300});
+    EXPECT_EQ(orbit->GetCurrentControl(), ControlModes::Zoom);
+    EXPECT_NEAR(orbit->pyz.x, before.x, kTolerance);
+    EXPECT_NEAR(orbit->pyz.y, before.y, kTolerance) << "the first finger is no mouse drag";
+    EXPECT_LT(orbit->pyz.z, before.z);
+}
+
 TEST_F(MOPZCameraTest, TweenReachesItsTargetsAndBlocksGestures) {
     bool finished = false;
     orbit->LerpToTarget({0.5f, 0, 0}, {10, 10, 2}, 0.5f, [&finished] { finished = true; });

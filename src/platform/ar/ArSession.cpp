@@ -5,7 +5,6 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/ar/ArucoMarkerTracker.h"
 #include "platform/ar/FrameSource.h"
 #include "platform/ar/MarkerTrackingFeed.h"
 #include "platform/ar/TrackedImage.h"
@@ -75,40 +74,6 @@ void ArSession::VisitFields(FieldVisitor& visitor) {
     Component::VisitFields(visitor);
     visitor("dictionary", dictionary);
     visitor("holdSeconds", holdSeconds);
-}
-
-bool ArSession::Initialize() {
-    if (IsInitialized()) {
-        return true;
-    }
-    const Options& options = RunOptions();
-    const std::string path = options.source.empty() ? FindFirstWebcam() : options.source;
-    if (path.empty()) {
-        Log::Error(
-            "AR: no camera found (/dev/video*); give a video or a folder of pictures "
-            "with --ar-source",
-            this);
-        return false;
-    }
-    FrameSourceResult opened = OpenFrameSource(path);
-    if (!opened) {
-        Log::Error("AR: " + opened.error, this);
-        return false;
-    }
-    auto aruco = std::make_unique<ArucoMarkerTracker>(dictionary);
-    if (!options.calibration.empty()) {
-        std::string error;
-        if (std::optional<CameraIntrinsics> parsed =
-                CameraIntrinsics::Parse(options.calibration, error)) {
-            aruco->SetIntrinsics(*parsed);
-            calibration = parsed;
-        } else {
-            Log::Warning("AR: the camera calibration is not used: " + error, this);
-        }
-    }
-    Log::Message("AR: tracking " + std::string(opened.source->GetName()) + " " + path, this);
-    Initialize(std::move(opened.source), std::move(aruco));
-    return true;
 }
 
 void ArSession::Initialize(std::unique_ptr<FrameSource> newSource,

@@ -1,37 +1,11 @@
 #include "platform/codec/Digest.h"
 
-#include <cstdlib>
-
-#include <openssl/err.h>
-#include <openssl/evp.h>
-
 #include "platform/codec/Base64.h"
-#include "platform/log/Log.h"
+#include "platform/codec/detail/Utf8Character.h"
 
 namespace Engine {
 
 namespace {
-
-template <std::size_t Size>
-std::array<std::uint8_t, Size> Compute(const EVP_MD* type, std::string_view bytes,
-                                       const char* method) {
-    std::array<std::uint8_t, Size> digest{};
-    unsigned int written = 0;
-    if (type == nullptr ||
-        EVP_Digest(bytes.data(), bytes.size(), digest.data(), &written, type, nullptr) != 1 ||
-        written != Size) {
-        // Requests cannot be signed without it, and a made-up digest would only fail later
-        // with a misleading "wrong token" from the server.
-        char reason[256] = "unknown reason";
-        if (const unsigned long code = ERR_get_error(); code != 0) {
-            ERR_error_string_n(code, reason, sizeof reason);
-        }
-        Log::Error(std::string(method) + ": OpenSSL cannot compute the digest (" + reason +
-                   "); check that the default OpenSSL provider is available");
-        std::abort();
-    }
-    return digest;
-}
 
 template <std::size_t Size>
 std::string ToHex(const std::array<std::uint8_t, Size>& digest) {
@@ -45,55 +19,7 @@ std::string ToHex(const std::array<std::uint8_t, Size>& digest) {
     return text;
 }
 
-// What a lead byte promises: the sequence length and the allowed range of the second byte,
-// which rules out overlong forms, surrogates and code points beyond U+10FFFF.
-struct Utf8Lead {
-    std::size_t length = 1;
-    unsigned char secondLow = 0x80;
-    unsigned char secondHigh = 0xBF;
-};
-
-Utf8Lead ClassifyLead(unsigned char lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        return {2, 0x80, 0xBF};
-    }
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        return {3, lead == 0xE0 ? std::uint8_t{0xA0} : std::uint8_t{0x80},
-                lead == 0xED ? std::uint8_t{0x9F} : std::uint8_t{0xBF}};
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        return {4, lead == 0xF0 ? std::uint8_t{0x90} : std::uint8_t{0x80},
-                lead == 0xF4 ? std::uint8_t{0x8F} : std::uint8_t{0xBF}};
-    }
-    return {};
-}
-
-// The bytes of one character, or of one maximal ill-formed part, starting at a non-ASCII byte.
-// One "?" stands for either, as decoders replacing ill-formed UTF-8 do by Unicode's practice.
-std::size_t CharacterLength(std::string_view text, std::size_t index) {
-    const Utf8Lead lead = ClassifyLead(static_cast<unsigned char>(text[index]));
-    std::size_t used = 1;
-    while (used < lead.length && index + used < text.size()) {
-        const auto next = static_cast<unsigned char>(text[index + used]);
-        const unsigned char low = used == 1 ? lead.secondLow : 0x80;
-        const unsigned char high = used == 1 ? lead.secondHigh : 0xBF;
-        if (next < low || next > high) {
-            break;
-        }
-        ++used;
-    }
-    return used;
-}
-
 }  // namespace
-
-Digest::Md5Bytes Digest::Md5(std::string_view bytes) {
-    return Compute<16>(EVP_md5(), bytes, "Digest::Md5()");
-}
-
-Digest::Sha256Bytes Digest::Sha256(std::string_view bytes) {
-    return Compute<32>(EVP_sha256(), bytes, "Digest::Sha256()");
-}
 
 std::string Digest::Md5Hex(std::string_view bytes) {
     return ToHex(Md5(bytes));
@@ -120,7 +46,7 @@ std::string Digest::ToAsciiQuestionMarks(std::string_view utf8) {
             continue;
         }
         ascii.push_back('?');
-        index += CharacterLength(utf8, index);
+        index += detail::Utf8CharacterAt(utf8, index).length;
     }
     return ascii;
 }

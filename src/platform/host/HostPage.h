@@ -24,8 +24,16 @@ public:
     // Evaluates `script` in the page.
     virtual void EvaluateScript(std::string_view script) = 0;
     // Opens `link` in a new tab of the browser: a page evaluates window.open with the target
-    // "_blank"; the desktop, having no page, opens the system browser.
+    // "_blank"; the desktop, having no page, opens the system browser. A page refuses, with a
+    // warning, a link of any scheme but http, https and mailto (a javascript: link would run
+    // in the page).
     virtual void OpenInNewTab(std::string_view link);
+
+    // An http or https link with a host, or a mailto link with an address.
+    [[nodiscard]] static bool HasOpenableScheme(std::string_view link);
+    // One that also has no space or control character: what the desktop's browser or mail
+    // program may be handed on a command line.
+    [[nodiscard]] static bool IsOpenableLink(std::string_view link);
     // Closes the loading screen the page shows until the application runs.
     virtual void CloseLoadScreen() = 0;
 };

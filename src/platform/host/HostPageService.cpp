@@ -2,23 +2,14 @@
 
 #include <cstdio>
 
-#include "platform/host/NativeHostPage.h"
-#include "platform/host/PosixProcessLauncher.h"
+#include "platform/host/detail/PlatformHostPage.h"
 
 namespace Engine {
-namespace {
 
-NativeHostPage& NativePage() {
-    static NativeHostPage native;
-    return native;
-}
-
-}  // namespace
-
-HostPageService::HostPageService(World& world) : owner(world), current(&NativePage()) {
-    // The browsers the desktop page started are collected once they end, never waited for.
-    systemId =
-        world.AddSystem(SystemPhase::Input, [](World&) { PosixProcessLauncher::Shared().Reap(); });
+HostPageService::HostPageService(World& world)
+    : owner(world), current(&detail::PlatformHostPage(*this)) {
+    systemId = world.AddSystem(SystemPhase::Input,
+                               [this](World&) { detail::PlatformHostPageFrame(*this); });
 }
 
 HostPageService::~HostPageService() {
@@ -26,7 +17,7 @@ HostPageService::~HostPageService() {
 }
 
 void HostPageService::Install(HostPage* page) {
-    current = page ? page : &NativePage();
+    current = page ? page : &detail::PlatformHostPage(*this);
 }
 
 void HostPageService::OpenMagento(std::string_view itemList) {

@@ -268,4 +268,8 @@ std::size_t CurlHttpClient::GetActiveCount() const {
     return multi->transfers.size();
 }
 
+std::unique_ptr<HttpClient> HttpClient::CreatePlatformClient() {
+    return std::make_unique<CurlHttpClient>();
+}
+
 }  // namespace Engine

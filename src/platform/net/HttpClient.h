@@ -13,6 +13,9 @@ namespace Engine {
 
 class HttpClient {
 public:
+    // The platform's own backend: libcurl on the desktop, the browser's fetch in a web page.
+    [[nodiscard]] static std::unique_ptr<HttpClient> CreatePlatformClient();
+
     virtual ~HttpClient() = default;
 
     // Starts the request and returns at once; the transfer advances only in Poll().

@@ -15,6 +15,7 @@
 #include "platform/json/JsonKind.h"
 
 #include "platform/log/Log.h"
+#include "platform/storage/detail/StoreMirror.h"
 
 namespace Engine {
 
@@ -162,6 +163,7 @@ std::filesystem::path KeyValueStore::TemporaryPath() const {
 }
 
 void KeyValueStore::Load() {
+    detail::RestoreStoreFile(file);
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::symlink_status(file, error))) {
         return;  // the first start
@@ -291,8 +293,10 @@ void KeyValueStore::SetBeforeRenameHook(BeforeRenameHook hook) {
 }
 
 StoreWriteResult KeyValueStore::Save() {
-    const std::string reason = WriteAtomically(document->values.dump(2) + "\n");
+    const std::string text = document->values.dump(2) + "\n";
+    const std::string reason = WriteAtomically(text);
     if (reason.empty()) {
+        detail::MirrorStoreFile(file, text);
         return {};
     }
     std::string error = "KeyValueStore: cannot save " + Quoted(file) + " (" + reason +

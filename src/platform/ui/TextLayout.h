@@ -6,6 +6,7 @@
 // Coordinates are pixels of the font size, x from the line's start, lines downwards from the
 // top of the block.
 
+#include <string>
 #include <string_view>
 #include <vector>
 

@@ -3,9 +3,7 @@
 #include <string>
 
 #include "platform/input/InputState.h"
-#include "platform/input/Utf8.h"
 #include "platform/render/gl/GlRenderer.h"
-#include "platform/window/GlfwKeys.h"
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -96,15 +94,8 @@ Window::OpenResult GlfwWindow::Open(const WindowOptions& options) {
     return result;
 }
 
-GlfwWindow::GlfwWindow(GLFWwindow* handle_) : handle(handle_) {
-    glfwSetWindowUserPointer(handle, this);
-    glfwSetCursorPosCallback(handle, OnCursor);
-    glfwSetMouseButtonCallback(handle, OnButton);
-    glfwSetScrollCallback(handle, OnScroll);
-    glfwSetKeyCallback(handle, OnKey);
-    glfwSetCharCallback(handle, OnCharacter);
-    glfwSetWindowFocusCallback(handle, OnFocus);
-}
+GlfwWindow::GlfwWindow(GLFWwindow* handle_)
+    : handle(handle_), events(handle, [this](double x, double y) { return ToPixels(x, y); }) {}
 
 GlfwWindow::~GlfwWindow() {
     // The renderer's GL names go while its context is still there.
@@ -115,87 +106,6 @@ GlfwWindow::~GlfwWindow() {
     glfwMakeContextCurrent(nullptr);
     glfwDestroyWindow(handle);
     StopGlfw();
-}
-
-GlfwWindow& GlfwWindow::Of(GLFWwindow* handle) {
-    return *static_cast<GlfwWindow*>(glfwGetWindowUserPointer(handle));
-}
-
-void GlfwWindow::OnCursor(GLFWwindow* handle, double x, double y) {
-    GlfwWindow& window = Of(handle);
-    window.pending.push_back({InputEvent::Kind::Move, 0, Key::A, window.ToPixels(x, y), {}});
-}
-
-void GlfwWindow::OnButton(GLFWwindow* handle, int button, int action, int) {
-    // GLFW numbers left, right and middle as the engine does; other buttons are not used.
-    if (button < 0 || button >= InputState::kButtonCount) {
-        return;
-    }
-    Of(handle).pending.push_back(
-        {action == GLFW_PRESS ? InputEvent::Kind::Press : InputEvent::Kind::Release,
-         button,
-         Key::A,
-         {0, 0},
-         {}});
-}
-
-void GlfwWindow::OnScroll(GLFWwindow* handle, double dx, double dy) {
-    Of(handle).pending.push_back(
-        {InputEvent::Kind::Wheel, 0, Key::A, {static_cast<float>(dx), static_cast<float>(dy)}, {}});
-}
-
-void GlfwWindow::OnKey(GLFWwindow* handle, int key, int scancode, int action, int) {
-    GlfwWindow& window = Of(handle);
-    // Auto-repeat is not a new press, but text fields repeat their editing keys with it.
-    const bool down = action == GLFW_PRESS;
-    const bool repeat = action == GLFW_REPEAT;
-    if (const std::optional<Key> placed = KeyFromGlfw(key)) {
-        window.pending.push_back({down     ? InputEvent::Kind::KeyDown
-                                  : repeat ? InputEvent::Kind::KeyRepeat
-                                           : InputEvent::Kind::KeyUp,
-                                  0,
-                                  *placed,
-                                  {0, 0},
-                                  {}});
-    }
-    std::optional<Key> typed;
-    const auto held = window.typedByHeldKey.find(scancode);
-    if (repeat && held != window.typedByHeldKey.end()) {
-        typed = held->second;
-    } else if (down || repeat) {
-        // A repeat of a key not held (it went down before the window had the focus) presses it.
-        typed = LayoutKeyFromGlfw(key, scancode);
-        if (typed) {
-            window.typedByHeldKey[scancode] = *typed;
-        }
-    } else if (held != window.typedByHeldKey.end()) {
-        typed = held->second;
-        window.typedByHeldKey.erase(held);
-    }
-    if (typed) {
-        window.pending.push_back({down     ? InputEvent::Kind::LayoutKeyDown
-                                  : repeat ? InputEvent::Kind::LayoutKeyRepeat
-                                           : InputEvent::Kind::LayoutKeyUp,
-                                  0,
-                                  *typed,
-                                  {0, 0},
-                                  {}});
-    }
-}
-
-void GlfwWindow::OnCharacter(GLFWwindow* handle, unsigned int codepoint) {
-    // GLFW leaves out the control characters; what arrives is text, repeats included.
-    std::string text;
-    AppendUtf8(text, static_cast<char32_t>(codepoint));
-    Of(handle).pending.push_back({InputEvent::Kind::Text, 0, Key::A, {0, 0}, std::move(text)});
-}
-
-void GlfwWindow::OnFocus(GLFWwindow* handle, int focused) {
-    if (focused != GLFW_TRUE) {
-        GlfwWindow& window = Of(handle);
-        window.typedByHeldKey.clear();
-        window.pending.push_back({InputEvent::Kind::ReleaseAll, 0, Key::A, {0, 0}, {}});
-    }
 }
 
 glm::vec2 GlfwWindow::ToPixels(double x, double y) const {
@@ -236,12 +146,9 @@ void GlfwWindow::Poll(InputState& state, double deltaSeconds) {
         double x = 0;
         double y = 0;
         glfwGetCursorPos(handle, &x, &y);
-        pending.insert(pending.begin(), {InputEvent::Kind::Move, 0, Key::A, ToPixels(x, y), {}});
+        events.Move(x, y, true);
     }
-    for (const InputEvent& event : pending) {
-        event.ApplyTo(state);
-    }
-    pending.clear();
+    events.ApplyTo(state);
 }
 
 std::string GlfwWindow::GetText() const {

@@ -6,12 +6,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
 
 #include "platform/input/Clipboard.h"
-#include "platform/input/InputEvent.h"
-#include "platform/input/Key.h"
+#include "platform/window/GlfwEventQueue.h"
 #include "platform/window/Window.h"
 
 struct GLFWwindow;
@@ -40,24 +37,13 @@ public:
 private:
     explicit GlfwWindow(GLFWwindow* handle);
 
-    static void OnCursor(GLFWwindow* handle, double x, double y);
-    static void OnButton(GLFWwindow* handle, int button, int action, int mods);
-    static void OnScroll(GLFWwindow* handle, double dx, double dy);
-    static void OnKey(GLFWwindow* handle, int key, int scancode, int action, int mods);
-    static void OnCharacter(GLFWwindow* handle, unsigned int codepoint);
-    static void OnFocus(GLFWwindow* handle, int focused);
-    [[nodiscard]] static GlfwWindow& Of(GLFWwindow* handle);
-
     // Window coordinates (origin top left) to framebuffer pixels (origin bottom left).
     [[nodiscard]] glm::vec2 ToPixels(double x, double y) const;
     [[nodiscard]] float MeasureDpi() const;
 
     GLFWwindow* handle;
     std::unique_ptr<GlRenderer> renderer;
-    std::vector<InputEvent> pending;
-    // What each held key (by scancode) typed when it went down, so its release lets go of the
-    // same character even if the layout changed meanwhile.
-    std::unordered_map<int, Key> typedByHeldKey;
+    GlfwEventQueue events;
     bool pointerKnown = false;
 };
 

@@ -90,6 +90,13 @@ TEST(HostPageServiceTest, TheScriptedPageRecordsEveryCallInOrder) {
     service.GetPage().RequestAttributes();
     service.OpenMagento("item list");
     service.OpenInNewTab("https://shop.example/?q=\"a\\b\"\n");
+    Testing::LogCapture log;
+    // It would run in the page.
+    service.OpenInNewTab("javascript:alert(document.cookie)");
+    EXPECT_EQ(log.Warnings(),
+              std::vector<std::string>{"HostPage: the link \"javascript:alert(document.cookie)\" "
+                                       "is not opened: only http, https and mailto links open in "
+                                       "the browser"});
     service.CloseExternalLoadScreen();
 
     EXPECT_THAT(
