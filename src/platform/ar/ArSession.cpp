@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ar/FrameSource.h"
+#include "platform/ar/MarkerTracker.h"
 #include "platform/ar/MarkerTrackingFeed.h"
 #include "platform/ar/TrackedImage.h"
 #include "platform/ar/VideoBackground.h"
