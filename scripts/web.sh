@@ -27,7 +27,7 @@ jobs="${KORVAN_JOBS:-$(nproc)}"
 # The product pictures are rendered by the desktop's korvan-icons (it draws with EGL), and
 # the server is the desktop's korvan-server.
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$jobs" --target korvan-icons korvan-server
+cmake --build --preset release -j "$jobs" --target korvan_product_icons korvan-server
 
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 cmake --preset web -DKORVAN_WEB_ICONS_DIR="$PWD/build/release/assets/icons" >/dev/null
