@@ -147,14 +147,7 @@ void ArSession::PlaceCamera() {
             followed = image;
         }
     }
-    Camera* camera = GetObject().GetComponent<Camera>();
-    if (camera != nullptr && background && background->GetTexture().GetWidth() > 0) {
-        const int width = background->GetTexture().GetWidth();
-        const int height = background->GetTexture().GetHeight();
-        camera->fieldOfView = (calibration ? calibration->ScaledTo(width, height)
-                                           : CameraIntrinsics::FromFieldOfView(width, height))
-                                  .VerticalFieldOfView();
-    }
+    FitCameraToPicture();
     if (followed == nullptr) {
         return;
     }

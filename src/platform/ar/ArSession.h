@@ -67,6 +67,10 @@ public:
     void OnDestroy() override;
 
 private:
+    // The AR camera's field of view follows the camera picture's lens (the calibration, else
+    // a 60-degree webcam), so the products meet the marker where the picture shows it.
+    void FitCameraToPicture();
+
     void AddMarkers();
     void PlaceCamera();
 

@@ -1,8 +1,12 @@
 #include "platform/ar/ArSession.h"
 
 #include "platform/ar/ArucoMarkerTracker.h"
+#include "platform/ar/CameraIntrinsics.h"
 #include "platform/ar/FrameSource.h"
+#include "platform/ar/VideoBackground.h"
 #include "platform/log/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Texture.h"
 
 // The desktop's camera for AR: a webcam, a video file or a folder of pictures, tracked with the
 // OpenCV marker tracker.
@@ -40,6 +44,17 @@ bool ArSession::Initialize() {
     Log::Message("AR: tracking " + std::string(opened.source->GetName()) + " " + path, this);
     Initialize(std::move(opened.source), std::move(aruco));
     return true;
+}
+
+void ArSession::FitCameraToPicture() {
+    Camera* camera = GetObject().GetComponent<Camera>();
+    if (camera != nullptr && background && background->GetTexture().GetWidth() > 0) {
+        const int width = background->GetTexture().GetWidth();
+        const int height = background->GetTexture().GetHeight();
+        camera->fieldOfView = (calibration ? calibration->ScaledTo(width, height)
+                                           : CameraIntrinsics::FromFieldOfView(width, height))
+                                  .VerticalFieldOfView();
+    }
 }
 
 }  // namespace Engine

@@ -14,4 +14,7 @@ bool ArSession::Initialize() {
     return false;
 }
 
+// Without a camera picture there is no lens to follow.
+void ArSession::FitCameraToPicture() {}
+
 }  // namespace Engine
