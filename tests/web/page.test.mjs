@@ -199,7 +199,7 @@ test("a stored scene opens for a dealer, a product is dragged in and the order i
 
     const png = await page.screenshot();
     const [menu, wall, blackCabinet, newCabinet] = await pixels(png,
-      [[60, 620], [400, 300], [690, 360], [775, 370]]);
+      [[170, 612], [400, 300], [690, 360], [775, 370]]);
     const light = (c) => c.every((v) => v > 200);
     assert.ok(light(menu), "the product menu's white panel at the left: " + menu);
     assert.ok(!light(wall) && wall[0] > 150, "the room's wall behind: " + wall);
