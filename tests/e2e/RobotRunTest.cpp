@@ -467,8 +467,10 @@ TEST_F(StartUpTest, ADealerFromTheCommandLineShowsItsSplashWithoutAskingForTheCo
 }
 
 // The demo's own script: a first start where the person picks the country and the series, opens
-// a list of the product menu and drags three products out of it into the room, by pointer input
-// alone, then the order of what stands in the room.
+// a list of the product menu and drags three products out of it into the room, puts an LED strip
+// on the large cabinet from the inspector's accessories, adds a driver and a fader in the price
+// list and mails the room from its send button, by pointer input and typing alone, then the order
+// of what stands in the room.
 TEST_F(StartUpTest, ThreeProductsDraggedFromTheMenuAreOrdered) {
     const fs::path script = fs::path(KORVAN_SOURCE_DIR) / "scripts" / "robot" / "demo.json";
     const nlohmann::json steps = nlohmann::json::parse(ReadFile(script))["steps"];
@@ -478,11 +480,19 @@ TEST_F(StartUpTest, ThreeProductsDraggedFromTheMenuAreOrdered) {
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(Count(run.err, "Select country 1"), 1) << run.err;
 
-    // The cabinets 80 and 40 and the box, in the order they were dragged in.
+    // The cabinets 80 and 40 and the box, in the order they were dragged in, the strip, and the
+    // driver and fader of the plus buttons.
     ExpectOrderLines(run.out, "denmark.json", "da",
-                     {{"1280-10", 1}, {"1240-10", 1}, {"1245-10", 1}});
-    for (const char* screen : {"start-country.png", "start-series.png", "menu.png", "menu-list.png",
-                               "korvan-screen.png", "korvan-room.png", "pricelist.png"})
+                     {{"1280-10", 1},
+                      {"1240-10", 1},
+                      {"1245-10", 1},
+                      {"1293-00", 1},
+                      {"1295-00", 1},
+                      {"1296-00", 1}});
+    EXPECT_EQ(Count(run.err, "E-mail sent; scene stored as "), 1) << run.err;
+    for (const char* screen :
+         {"start-country.png", "start-series.png", "menu.png", "menu-list.png", "korvan-screen.png",
+          "korvan-room.png", "inspector.png", "led-room.png", "pricelist.png", "email.png"})
         EXPECT_TRUE(fs::exists(folder / "out" / screen)) << screen;
 }
 
