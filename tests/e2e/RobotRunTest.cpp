@@ -494,6 +494,10 @@ TEST_F(StartUpTest, ThreeProductsDraggedFromTheMenuAreOrdered) {
          {"start-country.png", "start-series.png", "menu.png", "menu-list.png", "korvan-screen.png",
           "korvan-room.png", "inspector.png", "led-room.png", "pricelist.png", "email.png"})
         EXPECT_TRUE(fs::exists(folder / "out" / screen)) << screen;
+    // The driver note's right end lies over the inspector's accessory row: the note is on top.
+    EXPECT_GT(
+        ShareIn(Decode(folder / "out" / "led-warning.png"), Area{860, 335, 915, 385}, IsCardWhite),
+        0.95);
 }
 
 TEST_F(RobotRunTest, AWaitForThatIsNeverMetFailsNamingTheObject) {
