@@ -781,6 +781,8 @@ TEST_F(RobotRunTest, TheRoomIsMailedThroughNginxAndReopensOnAnotherInstance) {
 // the navigation bar, one driver and one fader added with its plus buttons, then the order.
 TEST_F(StartUpTest, ThePriceListsPlusButtonsPutADriverAndAFaderIntoTheOrder) {
     const fs::path script = fs::path(KORVAN_SOURCE_DIR) / "scripts" / "robot" / "pricelist.json";
+    for (const nlohmann::json& step : nlohmann::json::parse(ReadFile(script))["steps"])
+        ASSERT_FALSE(step.contains("spawn")) << "the strip comes from the inspector's accessories";
     const AppRun run = RunWithServer(script.string());
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     ExpectOrderLines(run.out, "denmark.json", "da",
