@@ -320,6 +320,28 @@ std::vector<std::vector<std::pair<std::string, std::string>>> PrintedOrders(
     return orders;
 }
 
+// The accent colour of the seed texts: the screens' buttons and series tiles.
+bool IsAccent(int r, int g, int b) {
+    return std::abs(r - 47) < 14 && std::abs(g - 93) < 14 && std::abs(b - 98) < 14;
+}
+
+// The blue the tools script picks for its custom wall, lit: blue well over red and green.
+bool IsBlueWall(int r, int g, int b) {
+    return b > r + 40 && b > g + 20;
+}
+
+// What each "label" step printed for `path`, in order.
+std::vector<std::string> PrintedLabels(const std::string& out, const std::string& path) {
+    std::vector<std::string> texts;
+    const std::string prefix = "label " + path + ": ";
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(prefix, 0) == 0)
+            texts.push_back(line.substr(prefix.size()));
+    }
+    return texts;
+}
+
 bool IsCardWhite(int r, int g, int b) {
     return r > 250 && g > 250 && b > 250;
 }
@@ -327,7 +349,8 @@ bool IsCardWhite(int r, int g, int b) {
 TEST_F(RobotOrderTest, TheInspectorConfiguresACabinetAndUndoTakesEveryStepBack) {
     // A white cabinet on legs is clicked and made black, put on a plinth, given two shelves
     // from the accessory lists and turned to the right; a side table is placed and stepped to
-    // its lower shelf, the cabinet copied to its right, and every step undone.
+    // its lower shelf, the cabinet copied to its right, the dimension lines turned on, a blue
+    // wall of 360 x 250 cm set up, and every step undone.
     const fs::path script = fs::path(KORVAN_SOURCE_DIR) / "scripts" / "robot" / "inspector.json";
     const AppRun run = RunWithServer(script.string());
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -357,6 +380,24 @@ TEST_F(RobotOrderTest, TheInspectorConfiguresACabinetAndUndoTakesEveryStepBack) 
     EXPECT_LT(ShareIn(placed, cabinet, IsBlack), 0.05) << "a white cabinet";
     EXPECT_GT(ShareIn(finished, cabinet, IsBlack), 0.1) << "its carcass black";
     EXPECT_LT(ShareIn(undone, cabinet, IsBlack), 0.05) << "white again after the undo";
+
+    // The two black cabinets side by side on their plinths, the table in front within their
+    // width and lower; after the undo the first cabinet alone on its legs.
+    EXPECT_EQ(PrintedLabels(run.out, "UI/tools/measurer/top/tag/label"),
+              (std::vector<std::string>{"160.00 cm", "80.00 cm"}))
+        << run.out;
+    EXPECT_EQ(PrintedLabels(run.out, "UI/tools/measurer/left/tag/label"),
+              (std::vector<std::string>{"80.00 cm", "82.00 cm"}))
+        << run.out;
+    const Engine::Image lines = Decode(out / "inspector-lines.png");
+    const Engine::Image wall = Decode(out / "inspector-wall.png");
+    // The room between the product menu and the inspector's card, above the tools bar.
+    const Area room{280, 80, 820, 600};
+    EXPECT_LT(ShareIn(inspected, room, IsAccent), 0.001) << "no lines before the button";
+    EXPECT_GT(ShareIn(lines, room, IsAccent), 0.01) << "the lines and their labels";
+    EXPECT_LT(ShareIn(lines, room, IsBlueWall), 0.001);
+    EXPECT_GT(ShareIn(wall, room, IsBlueWall), 0.15) << "the blue wall behind the cabinets";
+    EXPECT_GT(ShareIn(undone, room, IsBlueWall), 0.15) << "undo keeps the wall";
 }
 
 TEST_F(RobotOrderTest, OnAPhoneTheInspectorIsASheetBelowTheProduct) {
@@ -419,11 +460,6 @@ TEST_F(RobotRunTest, InAWindowTheScriptRunsFirstAndAQuitClosesTheWindow) {
     EXPECT_EQ(before.Width(), 320);
     EXPECT_GT(Share(before, IsOak), 0.15) << "the window's renderer drew the room";
     EXPECT_FALSE(fs::exists(folder / "out" / "after.png"));
-}
-
-// The accent colour of the seed texts: the screens' buttons and series tiles.
-bool IsAccent(int r, int g, int b) {
-    return std::abs(r - 47) < 14 && std::abs(g - 93) < 14 && std::abs(b - 98) < 14;
 }
 
 int Count(const std::string& text, const std::string& part) {
@@ -496,7 +532,7 @@ TEST_F(StartUpTest, ThreeProductsDraggedFromTheMenuAreOrdered) {
         EXPECT_TRUE(fs::exists(folder / "out" / screen)) << screen;
     // The driver note's right end lies over the inspector's accessory row: the note is on top.
     EXPECT_GT(
-        ShareIn(Decode(folder / "out" / "led-warning.png"), Area{860, 335, 915, 385}, IsCardWhite),
+        ShareIn(Decode(folder / "out" / "led-warning.png"), Area{860, 360, 915, 390}, IsCardWhite),
         0.95);
 }
 
@@ -528,23 +564,6 @@ TEST_F(RobotRunTest, WithoutAServerTheLoadingScreenShowsTheErrorAndARetryThatTri
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(Count(run.err, "[warning] Start-up download failed: "), 2) << run.err;
     EXPECT_GT(Share(Decode(folder / "out" / "no-server.png"), IsAccent), 0.005) << "the retry";
-}
-
-// The blue the tools script picks for its custom wall, lit: blue well over red and green.
-bool IsBlueWall(int r, int g, int b) {
-    return b > r + 40 && b > g + 20;
-}
-
-// What each "label" step printed for `path`, in order.
-std::vector<std::string> PrintedLabels(const std::string& out, const std::string& path) {
-    std::vector<std::string> texts;
-    const std::string prefix = "label " + path + ": ";
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind(prefix, 0) == 0)
-            texts.push_back(line.substr(prefix.size()));
-    }
-    return texts;
 }
 
 // The scene tools' own script: two products from the menu, the dimension lines turned on, a
