@@ -256,6 +256,12 @@ protected:
 
 // The printed order: each item number with its count, priced from the seed's price list
 // `pricelist` and named in `language`, in this order, then the total.
+// The demo's and the price list's rooms: the cabinets 80 and 40 and the box, in the order they
+// were dragged in, the LED strip on the large cabinet, and the driver and fader of the plus
+// buttons.
+const std::vector<std::pair<std::string, int>> kFurnishedWithLedOrder = {
+    {"1280-10", 1}, {"1240-10", 1}, {"1245-10", 1}, {"1293-00", 1}, {"1295-00", 1}, {"1296-00", 1}};
+
 void ExpectOrderLines(const std::string& out, const std::string& pricelist,
                       const std::string& language,
                       const std::vector<std::pair<std::string, int>>& expected) {
@@ -516,15 +522,7 @@ TEST_F(StartUpTest, ThreeProductsDraggedFromTheMenuAreOrdered) {
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(Count(run.err, "Select country 1"), 1) << run.err;
 
-    // The cabinets 80 and 40 and the box, in the order they were dragged in, the strip, and the
-    // driver and fader of the plus buttons.
-    ExpectOrderLines(run.out, "denmark.json", "da",
-                     {{"1280-10", 1},
-                      {"1240-10", 1},
-                      {"1245-10", 1},
-                      {"1293-00", 1},
-                      {"1295-00", 1},
-                      {"1296-00", 1}});
+    ExpectOrderLines(run.out, "denmark.json", "da", kFurnishedWithLedOrder);
     EXPECT_EQ(Count(run.err, "E-mail sent; scene stored as "), 1) << run.err;
     for (const char* screen :
          {"start-country.png", "start-series.png", "menu.png", "menu-list.png", "korvan-screen.png",
@@ -804,13 +802,7 @@ TEST_F(StartUpTest, ThePriceListsPlusButtonsPutADriverAndAFaderIntoTheOrder) {
         ASSERT_FALSE(step.contains("spawn")) << "the strip comes from the inspector's accessories";
     const AppRun run = RunWithServer(script.string());
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-    ExpectOrderLines(run.out, "denmark.json", "da",
-                     {{"1280-10", 1},
-                      {"1240-10", 1},
-                      {"1245-10", 1},
-                      {"1293-00", 1},
-                      {"1295-00", 1},
-                      {"1296-00", 1}});
+    ExpectOrderLines(run.out, "denmark.json", "da", kFurnishedWithLedOrder);
     EXPECT_EQ(Count(run.err, "price under UpdateDriverInfo is set to: 395"), 1) << run.err;
     EXPECT_EQ(Count(run.err, "price under UpdateFaderInfo is set to: 295"), 1) << run.err;
 

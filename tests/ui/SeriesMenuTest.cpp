@@ -59,6 +59,25 @@ protected:
             Data().series.push_back(series);
         }
     }
+    // The room, the orbit camera and the AR camera the AR entry switches between.
+    struct ArViews {
+        Engine::SceneObject& room;
+        Engine::SceneObject& orbit;
+        Engine::SceneObject& arCamera;
+    };
+    ArViews BuildArViews() {
+        Engine::World& scene = world.World();
+        Engine::SceneObject& room = scene.CreateObject("Room");
+        room.AddComponent<Ar::Environment>();
+        Engine::SceneObject& orbit = scene.CreateObject("Main Camera");
+        orbit.AddComponent<StandardConfigurator::MOPZCamera>();
+        Engine::SceneObject& arCamera = scene.CreateObject("AR Camera");
+        arCamera.SetActive(false);
+        arCamera.AddComponent<Ar::ArCamera>();
+        arCamera.AddComponent<Engine::ArSession>();
+        Engine::ArSession::Configure({"/no/such/footage", ""});
+        return {room, orbit, arCamera};
+    }
     [[nodiscard]] static bool Click(const Engine::Ref<Engine::Button>& button) {
         return button && button->Click();
     }
@@ -145,15 +164,7 @@ TEST_F(SeriesMenuTest, ChoosingASeriesLeavesTheRoomToTheUserAndFetchesTheGallery
 // that series' markers.
 TEST_F(SeriesMenuTest, TheAREntryShowsTheGenericMarkersUntilASeriesIsChosen) {
     Engine::World& scene = world.World();
-    Engine::SceneObject& room = scene.CreateObject("Room");
-    room.AddComponent<Ar::Environment>();
-    Engine::SceneObject& orbit = scene.CreateObject("Main Camera");
-    orbit.AddComponent<StandardConfigurator::MOPZCamera>();
-    Engine::SceneObject& arCamera = scene.CreateObject("AR Camera");
-    arCamera.SetActive(false);
-    arCamera.AddComponent<Ar::ArCamera>();
-    arCamera.AddComponent<Engine::ArSession>();
-    Engine::ArSession::Configure({"/no/such/footage", ""});
+    const auto [room, orbit, arCamera] = BuildArViews();
     auto& generic = scene.CreateObject("generic").AddComponent<Ar::KorvanMarker>();
     auto& lunde = scene.CreateObject("lunde").AddComponent<Ar::KorvanMarker>();
     lunde.seriesID = {13};
@@ -192,15 +203,7 @@ TEST_F(SeriesMenuTest, TheAREntryShowsTheGenericMarkersUntilASeriesIsChosen) {
 // The AR button's first press after the entry must leave AR, not switch it on a second time.
 TEST_F(SeriesMenuTest, TheARButtonsFirstPressAfterTheAREntryReturnsToTheRoom) {
     Engine::World& scene = world.World();
-    Engine::SceneObject& room = scene.CreateObject("Room");
-    room.AddComponent<Ar::Environment>();
-    Engine::SceneObject& orbit = scene.CreateObject("Main Camera");
-    orbit.AddComponent<StandardConfigurator::MOPZCamera>();
-    Engine::SceneObject& arCamera = scene.CreateObject("AR Camera");
-    arCamera.SetActive(false);
-    arCamera.AddComponent<Ar::ArCamera>();
-    arCamera.AddComponent<Engine::ArSession>();
-    Engine::ArSession::Configure({"/no/such/footage", ""});
+    const auto [room, orbit, arCamera] = BuildArViews();
     auto& button = scene.CreateObject("ar button").AddComponent<Ar::ARButton>();
     std::vector<bool> toggles;
     const int listener =
