@@ -1027,8 +1027,9 @@ TEST_F(StartUpTest, TheChecksBadgeCountsTheFaultsAndItsListFixesOneUndoably) {
     const fs::path out = folder / "out";
     const Engine::Image closed = Decode(out / "checks-badge.png");
     const Engine::Image open = Decode(out / "checks-list.png");
-    // The badge in the bar, left of the series button.
-    EXPECT_GT(ShareIn(closed, 890, 18, 1050, 60, isError), 0.5);
+    // The badge in the bar, left of the e-mail and price list buttons.
+    EXPECT_GT(ShareIn(closed, 540, 18, 700, 60, isError), 0.5);
+    EXPECT_LT(ShareIn(closed, 740, 18, 1250, 60, isError), 0.01);
     // The list opens below the bar, between the product menu and the inspector's place.
     EXPECT_LT(ShareIn(closed, 300, 100, 810, 160, isWhite), 0.1);
     EXPECT_GT(ShareIn(open, 300, 100, 810, 160, isWhite), 0.6);
