@@ -53,6 +53,14 @@ void ARButton::OnClick() {
     onToggleAr.Invoke(arOn);
 }
 
+void ARButton::SetArOn(bool on) {
+    if (arOn == on) {
+        return;
+    }
+    arOn = on;
+    onToggleAr.Invoke(arOn);
+}
+
 void ARButton::CenterTrackers() {
     const std::vector<StandardConfigurator::Product*>& products =
         StandardConfigurator::Product::All();

@@ -27,6 +27,9 @@ public:
     void OnClick();
     // Moves every series marker to the middle of the products' x range; generic markers stay.
     static void CenterTrackers();
+    // For switches made elsewhere (the series menu's AR entry, a series choice), so the button's
+    // next press goes the other way; tells the listeners when the state changes.
+    static void SetArOn(bool on);
 
     // How the open window is closed: the UI's windows set it, since they sit above this layer.
     static void SetWindowCloser(std::function<void()> closer);

@@ -1,5 +1,6 @@
 #include "ui/SeriesMenu.h"
 
+#include "ar/ARButton.h"
 #include "ar/ArView.h"
 #include "ar/KorvanMarker.h"
 #include "core/ResourceLookup.h"
@@ -172,6 +173,7 @@ void SeriesMenu::Close() {
 
 void SeriesMenu::ShowRoom() {
     Ar::ArView::ShowRoom(Ar::ArView::FindArCamera(*GetWorld(), arCamera.Get()));
+    Ar::ARButton::SetArOn(false);
     if (LeftMenu* menu = LeftMenu::GetInstance()) {
         menu->Show();
     }
@@ -236,6 +238,7 @@ void SeriesMenu::OnSelect3DMode() {
     Engine::SceneObject* camera = Ar::ArView::FindArCamera(*GetWorld(), arCamera.Get());
     Ar::ArView::InitializeTracking(camera);
     Ar::ArView::ShowAr(camera);
+    Ar::ARButton::SetArOn(true);
     if (loadingScreen) {
         loadingScreen->SetPanelAlpha(0);
     }

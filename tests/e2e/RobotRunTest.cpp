@@ -256,6 +256,12 @@ protected:
 
 // The printed order: each item number with its count, priced from the seed's price list
 // `pricelist` and named in `language`, in this order, then the total.
+// The demo's and the price list's rooms: the cabinets 80 and 40 and the box, in the order they
+// were dragged in, the LED strip on the large cabinet, and the driver and fader of the plus
+// buttons.
+const std::vector<std::pair<std::string, int>> kFurnishedWithLedOrder = {
+    {"1280-10", 1}, {"1240-10", 1}, {"1245-10", 1}, {"1293-00", 1}, {"1295-00", 1}, {"1296-00", 1}};
+
 void ExpectOrderLines(const std::string& out, const std::string& pricelist,
                       const std::string& language,
                       const std::vector<std::pair<std::string, int>>& expected) {
@@ -320,6 +326,28 @@ std::vector<std::vector<std::pair<std::string, std::string>>> PrintedOrders(
     return orders;
 }
 
+// The accent colour of the seed texts: the screens' buttons and series tiles.
+bool IsAccent(int r, int g, int b) {
+    return std::abs(r - 47) < 14 && std::abs(g - 93) < 14 && std::abs(b - 98) < 14;
+}
+
+// The blue the tools script picks for its custom wall, lit: blue well over red and green.
+bool IsBlueWall(int r, int g, int b) {
+    return b > r + 40 && b > g + 20;
+}
+
+// What each "label" step printed for `path`, in order.
+std::vector<std::string> PrintedLabels(const std::string& out, const std::string& path) {
+    std::vector<std::string> texts;
+    const std::string prefix = "label " + path + ": ";
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(prefix, 0) == 0)
+            texts.push_back(line.substr(prefix.size()));
+    }
+    return texts;
+}
+
 bool IsCardWhite(int r, int g, int b) {
     return r > 250 && g > 250 && b > 250;
 }
@@ -327,7 +355,8 @@ bool IsCardWhite(int r, int g, int b) {
 TEST_F(RobotOrderTest, TheInspectorConfiguresACabinetAndUndoTakesEveryStepBack) {
     // A white cabinet on legs is clicked and made black, put on a plinth, given two shelves
     // from the accessory lists and turned to the right; a side table is placed and stepped to
-    // its lower shelf, the cabinet copied to its right, and every step undone.
+    // its lower shelf, the cabinet copied to its right, the dimension lines turned on, a blue
+    // wall of 360 x 250 cm set up, and every step undone.
     const fs::path script = fs::path(KORVAN_SOURCE_DIR) / "scripts" / "robot" / "inspector.json";
     const AppRun run = RunWithServer(script.string());
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -357,6 +386,24 @@ TEST_F(RobotOrderTest, TheInspectorConfiguresACabinetAndUndoTakesEveryStepBack) 
     EXPECT_LT(ShareIn(placed, cabinet, IsBlack), 0.05) << "a white cabinet";
     EXPECT_GT(ShareIn(finished, cabinet, IsBlack), 0.1) << "its carcass black";
     EXPECT_LT(ShareIn(undone, cabinet, IsBlack), 0.05) << "white again after the undo";
+
+    // The two black cabinets side by side on their plinths, the table in front within their
+    // width and lower; after the undo the first cabinet alone on its legs.
+    EXPECT_EQ(PrintedLabels(run.out, "UI/tools/measurer/top/tag/label"),
+              (std::vector<std::string>{"160.00 cm", "80.00 cm"}))
+        << run.out;
+    EXPECT_EQ(PrintedLabels(run.out, "UI/tools/measurer/left/tag/label"),
+              (std::vector<std::string>{"80.00 cm", "82.00 cm"}))
+        << run.out;
+    const Engine::Image lines = Decode(out / "inspector-lines.png");
+    const Engine::Image wall = Decode(out / "inspector-wall.png");
+    // The room between the product menu and the inspector's card, above the tools bar.
+    const Area room{280, 80, 820, 600};
+    EXPECT_LT(ShareIn(inspected, room, IsAccent), 0.001) << "no lines before the button";
+    EXPECT_GT(ShareIn(lines, room, IsAccent), 0.01) << "the lines and their labels";
+    EXPECT_LT(ShareIn(lines, room, IsBlueWall), 0.001);
+    EXPECT_GT(ShareIn(wall, room, IsBlueWall), 0.15) << "the blue wall behind the cabinets";
+    EXPECT_GT(ShareIn(undone, room, IsBlueWall), 0.15) << "undo keeps the wall";
 }
 
 TEST_F(RobotOrderTest, OnAPhoneTheInspectorIsASheetBelowTheProduct) {
@@ -421,11 +468,6 @@ TEST_F(RobotRunTest, InAWindowTheScriptRunsFirstAndAQuitClosesTheWindow) {
     EXPECT_FALSE(fs::exists(folder / "out" / "after.png"));
 }
 
-// The accent colour of the seed texts: the screens' buttons and series tiles.
-bool IsAccent(int r, int g, int b) {
-    return std::abs(r - 47) < 14 && std::abs(g - 93) < 14 && std::abs(b - 98) < 14;
-}
-
 int Count(const std::string& text, const std::string& part) {
     int count = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
@@ -467,8 +509,10 @@ TEST_F(StartUpTest, ADealerFromTheCommandLineShowsItsSplashWithoutAskingForTheCo
 }
 
 // The demo's own script: a first start where the person picks the country and the series, opens
-// a list of the product menu and drags three products out of it into the room, by pointer input
-// alone, then the order of what stands in the room.
+// a list of the product menu and drags three products out of it into the room, puts an LED strip
+// on the large cabinet from the inspector's accessories, adds a driver and a fader in the price
+// list and mails the room from its send button, by pointer input and typing alone, then the order
+// of what stands in the room.
 TEST_F(StartUpTest, ThreeProductsDraggedFromTheMenuAreOrdered) {
     const fs::path script = fs::path(KORVAN_SOURCE_DIR) / "scripts" / "robot" / "demo.json";
     const nlohmann::json steps = nlohmann::json::parse(ReadFile(script))["steps"];
@@ -478,12 +522,16 @@ TEST_F(StartUpTest, ThreeProductsDraggedFromTheMenuAreOrdered) {
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(Count(run.err, "Select country 1"), 1) << run.err;
 
-    // The cabinets 80 and 40 and the box, in the order they were dragged in.
-    ExpectOrderLines(run.out, "denmark.json", "da",
-                     {{"1280-10", 1}, {"1240-10", 1}, {"1245-10", 1}});
-    for (const char* screen : {"start-country.png", "start-series.png", "menu.png", "menu-list.png",
-                               "korvan-screen.png", "korvan-room.png", "pricelist.png"})
+    ExpectOrderLines(run.out, "denmark.json", "da", kFurnishedWithLedOrder);
+    EXPECT_EQ(Count(run.err, "E-mail sent; scene stored as "), 1) << run.err;
+    for (const char* screen :
+         {"start-country.png", "start-series.png", "menu.png", "menu-list.png", "korvan-screen.png",
+          "korvan-room.png", "inspector.png", "led-room.png", "pricelist.png", "email.png"})
         EXPECT_TRUE(fs::exists(folder / "out" / screen)) << screen;
+    // The driver note's right end lies over the inspector's accessory row: the note is on top.
+    EXPECT_GT(
+        ShareIn(Decode(folder / "out" / "led-warning.png"), Area{860, 360, 915, 390}, IsCardWhite),
+        0.95);
 }
 
 TEST_F(RobotRunTest, AWaitForThatIsNeverMetFailsNamingTheObject) {
@@ -514,23 +562,6 @@ TEST_F(RobotRunTest, WithoutAServerTheLoadingScreenShowsTheErrorAndARetryThatTri
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(Count(run.err, "[warning] Start-up download failed: "), 2) << run.err;
     EXPECT_GT(Share(Decode(folder / "out" / "no-server.png"), IsAccent), 0.005) << "the retry";
-}
-
-// The blue the tools script picks for its custom wall, lit: blue well over red and green.
-bool IsBlueWall(int r, int g, int b) {
-    return b > r + 40 && b > g + 20;
-}
-
-// What each "label" step printed for `path`, in order.
-std::vector<std::string> PrintedLabels(const std::string& out, const std::string& path) {
-    std::vector<std::string> texts;
-    const std::string prefix = "label " + path + ": ";
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind(prefix, 0) == 0)
-            texts.push_back(line.substr(prefix.size()));
-    }
-    return texts;
 }
 
 // The scene tools' own script: two products from the menu, the dimension lines turned on, a
@@ -767,15 +798,11 @@ TEST_F(RobotRunTest, TheRoomIsMailedThroughNginxAndReopensOnAnotherInstance) {
 // the navigation bar, one driver and one fader added with its plus buttons, then the order.
 TEST_F(StartUpTest, ThePriceListsPlusButtonsPutADriverAndAFaderIntoTheOrder) {
     const fs::path script = fs::path(KORVAN_SOURCE_DIR) / "scripts" / "robot" / "pricelist.json";
+    for (const nlohmann::json& step : nlohmann::json::parse(ReadFile(script))["steps"])
+        ASSERT_FALSE(step.contains("spawn")) << "the strip comes from the inspector's accessories";
     const AppRun run = RunWithServer(script.string());
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-    ExpectOrderLines(run.out, "denmark.json", "da",
-                     {{"1280-10", 1},
-                      {"1240-10", 1},
-                      {"1245-10", 1},
-                      {"1293-00", 1},
-                      {"1295-00", 1},
-                      {"1296-00", 1}});
+    ExpectOrderLines(run.out, "denmark.json", "da", kFurnishedWithLedOrder);
     EXPECT_EQ(Count(run.err, "price under UpdateDriverInfo is set to: 395"), 1) << run.err;
     EXPECT_EQ(Count(run.err, "price under UpdateFaderInfo is set to: 295"), 1) << run.err;
 
@@ -1000,8 +1027,9 @@ TEST_F(StartUpTest, TheChecksBadgeCountsTheFaultsAndItsListFixesOneUndoably) {
     const fs::path out = folder / "out";
     const Engine::Image closed = Decode(out / "checks-badge.png");
     const Engine::Image open = Decode(out / "checks-list.png");
-    // The badge in the bar, left of its e-mail, price list and series buttons.
-    EXPECT_GT(ShareIn(closed, 542, 18, 702, 60, isError), 0.5);
+    // The badge in the bar, left of the e-mail and price list buttons.
+    EXPECT_GT(ShareIn(closed, 540, 18, 700, 60, isError), 0.5);
+    EXPECT_LT(ShareIn(closed, 740, 18, 1250, 60, isError), 0.01);
     // The list opens below the bar, between the product menu and the inspector's place.
     EXPECT_LT(ShareIn(closed, 300, 100, 810, 160, isWhite), 0.1);
     EXPECT_GT(ShareIn(open, 300, 100, 810, 160, isWhite), 0.6);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ar/ARButton.h"
 #include "ar/AROverlay.h"
 #include "ar/ArCamera.h"
 #include "ar/Environment.h"
@@ -57,6 +58,25 @@ protected:
             series.key = "SERIES_" + std::to_string(i);
             Data().series.push_back(series);
         }
+    }
+    // The room, the orbit camera and the AR camera the AR entry switches between.
+    struct ArViews {
+        Engine::SceneObject& room;
+        Engine::SceneObject& orbit;
+        Engine::SceneObject& arCamera;
+    };
+    ArViews BuildArViews() {
+        Engine::World& scene = world.World();
+        Engine::SceneObject& room = scene.CreateObject("Room");
+        room.AddComponent<Ar::Environment>();
+        Engine::SceneObject& orbit = scene.CreateObject("Main Camera");
+        orbit.AddComponent<StandardConfigurator::MOPZCamera>();
+        Engine::SceneObject& arCamera = scene.CreateObject("AR Camera");
+        arCamera.SetActive(false);
+        arCamera.AddComponent<Ar::ArCamera>();
+        arCamera.AddComponent<Engine::ArSession>();
+        Engine::ArSession::Configure({"/no/such/footage", ""});
+        return {room, orbit, arCamera};
     }
     [[nodiscard]] static bool Click(const Engine::Ref<Engine::Button>& button) {
         return button && button->Click();
@@ -144,15 +164,7 @@ TEST_F(SeriesMenuTest, ChoosingASeriesLeavesTheRoomToTheUserAndFetchesTheGallery
 // that series' markers.
 TEST_F(SeriesMenuTest, TheAREntryShowsTheGenericMarkersUntilASeriesIsChosen) {
     Engine::World& scene = world.World();
-    Engine::SceneObject& room = scene.CreateObject("Room");
-    room.AddComponent<Ar::Environment>();
-    Engine::SceneObject& orbit = scene.CreateObject("Main Camera");
-    orbit.AddComponent<StandardConfigurator::MOPZCamera>();
-    Engine::SceneObject& arCamera = scene.CreateObject("AR Camera");
-    arCamera.SetActive(false);
-    arCamera.AddComponent<Ar::ArCamera>();
-    arCamera.AddComponent<Engine::ArSession>();
-    Engine::ArSession::Configure({"/no/such/footage", ""});
+    const auto [room, orbit, arCamera] = BuildArViews();
     auto& generic = scene.CreateObject("generic").AddComponent<Ar::KorvanMarker>();
     auto& lunde = scene.CreateObject("lunde").AddComponent<Ar::KorvanMarker>();
     lunde.seriesID = {13};
@@ -173,6 +185,7 @@ TEST_F(SeriesMenuTest, TheAREntryShowsTheGenericMarkersUntilASeriesIsChosen) {
     EXPECT_TRUE(VorlinNav::GetInstance()->hidden);
     EXPECT_EQ(WindowBase::GetCurrent(), nullptr);
     EXPECT_EQ(Dealer::Series::GetCurrent(), nullptr);
+    EXPECT_TRUE(Ar::ARButton::arOn);
 
     Menu().Open();
     Settle(1);
@@ -184,6 +197,31 @@ TEST_F(SeriesMenuTest, TheAREntryShowsTheGenericMarkersUntilASeriesIsChosen) {
     EXPECT_TRUE(orbit.IsActiveSelf());
     EXPECT_FALSE(arCamera.IsActiveSelf());
     EXPECT_TRUE(Ar::AROverlay::GetInstance()->hidden);
+    EXPECT_FALSE(Ar::ARButton::arOn);
+}
+
+// The AR button's first press after the entry must leave AR, not switch it on a second time.
+TEST_F(SeriesMenuTest, TheARButtonsFirstPressAfterTheAREntryReturnsToTheRoom) {
+    Engine::World& scene = world.World();
+    const auto [room, orbit, arCamera] = BuildArViews();
+    auto& button = scene.CreateObject("ar button").AddComponent<Ar::ARButton>();
+    std::vector<bool> toggles;
+    const int listener =
+        Ar::ARButton::onToggleAr.AddListener([&toggles](bool on) { toggles.push_back(on); });
+    Settle(1);
+
+    ASSERT_TRUE(Click(Menu().screens[1].buttons[2]));
+    Settle(1);
+    ASSERT_TRUE(arCamera.IsActiveSelf());
+    button.OnClick();
+    Settle(1);
+    EXPECT_FALSE(Ar::ARButton::arOn);
+    EXPECT_TRUE(room.IsActiveSelf());
+    EXPECT_TRUE(orbit.IsActiveSelf());
+    EXPECT_FALSE(arCamera.IsActiveSelf());
+    EXPECT_TRUE(Ar::AROverlay::GetInstance()->hidden);
+    EXPECT_EQ(toggles, (std::vector<bool>{true, false}));
+    Ar::ARButton::onToggleAr.RemoveListener(listener);
 }
 
 TEST_F(SeriesMenuTest, ASceneOfThePageThatFailsToLoadOffersToContinueToTheSeries) {
