@@ -673,7 +673,9 @@ std::string Digits(const std::string& text) {
 // and the reopened room orders the same.
 TEST_F(StartUpTest, TheRoomIsMailedWithItsOrderAndPictureAndReopensByItsId) {
     const fs::path script = fs::path(KORVAN_SOURCE_DIR) / "scripts" / "robot" / "email.json";
-    for (const nlohmann::json& step : nlohmann::json::parse(ReadFile(script))["steps"])
+    // Kept in a variable: a range-for over a member of a temporary outlives the temporary.
+    const nlohmann::json steps = nlohmann::json::parse(ReadFile(script))["steps"];
+    for (const nlohmann::json& step : steps)
         ASSERT_FALSE(step.contains("spawn")) << "pointer and keys only";
     const AppRun sent = RunWithServer(script.string());
     ASSERT_EQ(sent.exitCode, 0) << sent.out << sent.err;
@@ -798,7 +800,9 @@ TEST_F(RobotRunTest, TheRoomIsMailedThroughNginxAndReopensOnAnotherInstance) {
 // the navigation bar, one driver and one fader added with its plus buttons, then the order.
 TEST_F(StartUpTest, ThePriceListsPlusButtonsPutADriverAndAFaderIntoTheOrder) {
     const fs::path script = fs::path(KORVAN_SOURCE_DIR) / "scripts" / "robot" / "pricelist.json";
-    for (const nlohmann::json& step : nlohmann::json::parse(ReadFile(script))["steps"])
+    // Kept in a variable: a range-for over a member of a temporary outlives the temporary.
+    const nlohmann::json steps = nlohmann::json::parse(ReadFile(script))["steps"];
+    for (const nlohmann::json& step : steps)
         ASSERT_FALSE(step.contains("spawn")) << "the strip comes from the inspector's accessories";
     const AppRun run = RunWithServer(script.string());
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
