@@ -25,10 +25,6 @@ std::string Div(std::string_view attributes, std::string_view html) {
 
 }  // namespace
 
-std::string EmailBuilder::EscapeHtml(std::string_view text) {
-    return Engine::HtmlText::Escape(text);
-}
-
 std::string EmailBuilder::FormatPrice(int price, std::string_view valuta) {
     return Pricing::PriceFormat::FormatPrice(price, valuta);
 }
@@ -57,7 +53,7 @@ void EmailBuilder::AddCell(std::string& builder, std::string_view text, int widt
 }
 
 void EmailBuilder::AddImage(std::string& builder, std::string_view url) {
-    builder += "<img class=\"dealer-image\" src=\"" + EscapeHtml(url) + "\"> ";
+    builder += "<img class=\"dealer-image\" src=\"" + Engine::HtmlText::Escape(url) + "\"> ";
 }
 
 void EmailBuilder::AddParagraph(std::string& builder, std::string_view text) {
@@ -82,20 +78,20 @@ std::string EmailBuilder::GenerateBody(const Pricelist* pricelist, Furniture::Ko
         body += Div("class=\"dealer-pre-text\" style=\"padding: 20px 0px;\"", data->emailPre);
 
     BeginTable(body, 0, 10, 0);
-    const std::string valuta = EscapeHtml(Dvar::DVar::GetString("VALUTA", "#,-"));
+    const std::string valuta = Engine::HtmlText::Escape(Dvar::DVar::GetString("VALUTA", "#,-"));
     for (const KorvanProductOverview::Line& line : overview.products) {
         if (line->count == 0)
             continue;
         const PricelistData::Product* entry =
             pricelist != nullptr ? pricelist->GetPriceProduct(line->id) : nullptr;
-        std::string id = EscapeHtml(line->id);
+        std::string id = Engine::HtmlText::Escape(line->id);
         if (entry != nullptr && !entry->sap.empty())
-            id += " / " + EscapeHtml(entry->sap);
+            id += " / " + Engine::HtmlText::Escape(entry->sap);
         BeginRow(body);
         AddCell(body, Div("class=\"product-count\"", std::to_string(line->count)), 50);
         AddCell(body,
                 Div("align=\"left\" class=\"product-name\"",
-                    entry != nullptr ? EscapeHtml(entry->name) : std::string("n/a")),
+                    entry != nullptr ? Engine::HtmlText::Escape(entry->name) : std::string("n/a")),
                 300);
         AddCell(body, Div("align=\"right\" class=\"product-id\"", id), 180);
         AddCell(
@@ -108,7 +104,7 @@ std::string EmailBuilder::GenerateBody(const Pricelist* pricelist, Furniture::Ko
     AddCell(body, "", 50);
     AddCell(body,
             Div("align=\"left\" class=\"product-total-text\"",
-                EscapeHtml(Dvar::DVar::GetString("EMAIL_TOTAL_PRICE", ""))),
+                Engine::HtmlText::Escape(Dvar::DVar::GetString("EMAIL_TOTAL_PRICE", ""))),
             300);
     AddCell(body, "", 150);
     AddCell(body,

@@ -32,9 +32,6 @@ public:
     // followed by `valuta` when it has none.
     [[nodiscard]] static std::string FormatPrice(int price, std::string_view valuta);
 
-    // Text as HTML, also inside a double-quoted attribute: & < > " and ' escaped.
-    [[nodiscard]] static std::string EscapeHtml(std::string_view text);
-
     static void BeginTable(std::string& builder, int spacing, int padding, int border);
     static void EndTable(std::string& builder);
     static void BeginRow(std::string& builder);
