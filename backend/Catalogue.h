@@ -113,6 +113,9 @@ struct PriceEntry {
 struct PriceList {
     int countryID = 0;
     std::string currency;
+    // The day these prices took effect (YYYY-MM-DD): the file's "date", else the day it was
+    // last written. Sent with the list so a stored quote can say how old its prices are.
+    std::string date;
     std::vector<PriceEntry> items;
 
     [[nodiscard]] const PriceEntry* Find(std::string_view number) const;

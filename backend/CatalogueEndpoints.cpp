@@ -5,6 +5,7 @@
 #include "backend/Catalogue.h"
 #include "backend/detail/ReplyJson.h"
 #include "backend/detail/RequestChecks.h"
+#include "platform/codec/Digest.h"
 
 namespace KorvanServer {
 namespace {
@@ -177,7 +178,12 @@ Reply CatalogueEndpoints::PriceListReply(int countryID, const ServerContext& con
                          {"price", entry.price},
                          {"sap", std::move(sap)}});
     }
-    return detail::SuccessReply({{"item", std::move(items)}});
+    // The digest covers exactly what a client prices from, so any change of a name, price, SAP
+    // number or the set of items gives a new version; built with the cached reply, it costs
+    // nothing per request.
+    std::string digest = Engine::Digest::Sha256Hex(items.dump());
+    return detail::SuccessReply(
+        {{"item", std::move(items)}, {"date", list->date}, {"digest", std::move(digest)}});
 }
 
 }  // namespace KorvanServer

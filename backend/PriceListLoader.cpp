@@ -2,6 +2,8 @@
 // (retailer.json), which prices baskets from one of those lists.
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <set>
 
 #include "backend/detail/CatalogueLoading.h"
@@ -53,6 +55,34 @@ void ReadPriceEntries(ObjectReader& root, PriceList& list, const Range& range, b
     }
 }
 
+bool IsDay(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i != 4 && i != 7 && (text[i] < '0' || text[i] > '9'))
+            return false;
+    }
+    const std::chrono::year_month_day day{
+        std::chrono::year(std::stoi(std::string(text.substr(0, 4)))),
+        std::chrono::month(static_cast<unsigned>(std::stoi(std::string(text.substr(5, 2))))),
+        std::chrono::day(static_cast<unsigned>(std::stoi(std::string(text.substr(8, 2)))))};
+    return day.ok();
+}
+
+// A list without a "date" changed last when its file did.
+std::string LastWrittenDay(const std::filesystem::path& file) {
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(file, error);
+    if (error)
+        return {};
+    const std::chrono::year_month_day day{
+        std::chrono::floor<std::chrono::days>(std::chrono::file_clock::to_sys(written))};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(day.year()),
+                  static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
+    return text;
+}
+
 }  // namespace
 
 void LoadPriceLists(LoadContext& context) {
@@ -66,6 +96,12 @@ void LoadPriceLists(LoadContext& context) {
         PriceList list;
         list.countryID = root.Int("countryID");
         list.currency = root.String("currency");
+        list.date = root.OptionalString("date");
+        if (list.date.empty()) {
+            list.date = LastWrittenDay(file);
+        } else if (!IsDay(list.date)) {
+            root.Error("date", "expected a day as YYYY-MM-DD, got " + Quoted(list.date));
+        }
         if (context.catalogue.FindCountry(list.countryID) == nullptr) {
             root.Error("countryID", "no country with the id " + std::to_string(list.countryID) +
                                         " in countries.json");

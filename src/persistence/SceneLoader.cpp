@@ -4,6 +4,7 @@
 
 #include "core/Product.h"
 #include "platform/log/Log.h"
+#include "platform/scene/Event.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 #include "server/Dealer.h"
@@ -20,6 +21,23 @@ using Ostrum::ServerUtilities::Extensions;
 using Ostrum::ServerUtilities::ServerSession;
 using Ostrum::ServerUtilities::WWWFormPlus;
 using StandardConfigurator::Product;
+
+namespace {
+
+Engine::Event<Engine::World&, const SerializedScene&>& OnLoaded() {
+    static Engine::Event<Engine::World&, const SerializedScene&> event;
+    return event;
+}
+
+}  // namespace
+
+int SceneLoader::AddOnLoaded(LoadedHandler handler) {
+    return OnLoaded().AddListener(std::move(handler));
+}
+
+void SceneLoader::RemoveOnLoaded(int id) {
+    OnLoaded().RemoveListener(id);
+}
 
 void SceneLoader::LoadFromId(Engine::World& world, const std::string& id, FailHandler onFail,
                              SceneHandler onSuccess) {
@@ -57,6 +75,7 @@ void SceneLoader::OnLoadedScene(Engine::World& world, const SerializedJsonScene&
     SelectSeries(scene);
     if (onSuccess)
         onSuccess(scene);
+    OnLoaded().Invoke(world, scene);
 }
 
 void SceneLoader::ClearScene(Engine::World& world) {

@@ -31,6 +31,7 @@ public:
 
     using FailHandler = Ostrum::ServerUtilities::FailHandler;
     using SceneHandler = std::function<void(const SerializedScene& scene)>;
+    using LoadedHandler = std::function<void(Engine::World& world, const SerializedScene& scene)>;
 
     // Downloads through the world's server session; at most one handler is called.
     static void LoadFromId(Engine::World& world, const std::string& id, FailHandler onFail,
@@ -41,6 +42,11 @@ public:
     // A reply without a document fails before anything in the scene is touched.
     static void OnLoadedScene(Engine::World& world, const SerializedJsonScene& jsonScene,
                               const FailHandler& onFail, const SceneHandler& onSuccess);
+
+    // Told of every scene rebuilt by id, after the caller's own success handler, whichever screen
+    // asked for it. Returns an id for RemoveOnLoaded.
+    static int AddOnLoaded(LoadedHandler handler);
+    static void RemoveOnLoaded(int id);
 
 private:
     static void ClearScene(Engine::World& world);

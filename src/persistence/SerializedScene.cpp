@@ -30,6 +30,8 @@ void SerializedScene::VisitFields(Engine::FieldVisitor& visitor) {
     visitor("products", products);
     visitor("drivers", drivers);
     visitor("faders", faders);
+    visitor("pricelist", pricelist);
+    visitor("orderLines", orderLines);
 }
 
 int SerializedScene::GetProductHierarchyLevel(Product& product) {

@@ -1,13 +1,16 @@
 #pragma once
 // The saved-scene document: the current series, one record per product and the user's driver
-// and fader counts. Written from the live scene and rebuilt into it.
+// and fader counts, and for a sent scene the order as it was quoted. Written from the live scene
+// and rebuilt into it.
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/Fwd.h"
 #include "furniture/SerializedProduct.h"
+#include "pricing/OrderQuote.h"
 
 namespace Engine {
 class World;
@@ -25,6 +28,10 @@ struct SerializedScene {
     std::vector<Furniture::SerializedProduct> products;
     int drivers = 0;
     int faders = 0;
+    // The quote the scene was sent with; empty in documents from before quotes were kept, and
+    // ignored by readers from then.
+    Pricing::PricelistVersion pricelist;
+    std::vector<Pricing::QuoteLine> orderLines;
 
     void VisitFields(Engine::FieldVisitor& visitor);
 
@@ -33,6 +40,11 @@ struct SerializedScene {
     [[nodiscard]] static SerializedScene PackFromScene();
     // Creates the document's products in `world`, then restores the driver and fader counts.
     void UnpackToScene(Engine::World& world) const;
+    [[nodiscard]] Pricing::OrderQuote Quote() const { return {pricelist, orderLines}; }
+    void SetQuote(Pricing::OrderQuote quote) {
+        pricelist = std::move(quote.version);
+        orderLines = std::move(quote.lines);
+    }
     // How many products `product` rests on, directly or indirectly.
     [[nodiscard]] static int GetProductHierarchyLevel(StandardConfigurator::Product& product);
 

@@ -31,19 +31,28 @@ Ostrum::ServerUtilities::WWWFormPlus Pricelist::GetWWWForm(const ServerSession& 
     return form;
 }
 
-const Pricelist::Product* Pricelist::GetPriceProduct(const std::string& varenr) const {
-    if (varenr == notAvailable) {
+const Pricelist::Product* Pricelist::FindPriceProduct(const std::string& varenr) const {
+    if (varenr == notAvailable || !data) {
         return nullptr;
     }
-    if (data) {
-        for (const Product& product : data->item) {
-            if (product.number == varenr) {
-                return &product;
-            }
+    for (const Product& product : data->item) {
+        if (product.number == varenr) {
+            return &product;
         }
     }
-    Engine::Log::Warning("No price found for varenr: " + varenr, this);
     return nullptr;
+}
+
+const Pricelist::Product* Pricelist::GetPriceProduct(const std::string& varenr) const {
+    const Product* product = FindPriceProduct(varenr);
+    if (product == nullptr && varenr != notAvailable) {
+        Engine::Log::Warning("No price found for varenr: " + varenr, this);
+    }
+    return product;
+}
+
+PricelistVersion Pricelist::Version() const {
+    return data ? PricelistVersion{data->date, data->digest} : PricelistVersion{};
 }
 
 int Pricelist::GetPrice(const std::string& varenr) const {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "pricing/PricelistData.h"
+#include "pricing/PricelistVersion.h"
 #include "server/ServerDataObjectOf.h"
 
 namespace Pricing {
@@ -27,8 +28,13 @@ public:
     // The first entry of this item number; "n/a" gives none silently, a missing entry logs
     // "No price found for varenr: <varenr>".
     [[nodiscard]] const Product* GetPriceProduct(const std::string& varenr) const;
+    // As GetPriceProduct, without the warning, for callers that have already reported the
+    // number.
+    [[nodiscard]] const Product* FindPriceProduct(const std::string& varenr) const;
     // As GetPriceProduct; 0 where it gives none.
     [[nodiscard]] int GetPrice(const std::string& varenr) const;
+    // The downloaded list's date and digest; unknown before a download.
+    [[nodiscard]] PricelistVersion Version() const;
 };
 
 }  // namespace Pricing

@@ -32,8 +32,15 @@ struct PricelistData {
     };
 
     std::vector<Product> item;
+    // The list's version; absent from older servers' replies, then empty.
+    std::string date;
+    std::string digest;
 
-    void VisitFields(Engine::FieldVisitor& visitor) { visitor("item", item); }
+    void VisitFields(Engine::FieldVisitor& visitor) {
+        visitor("item", item);
+        visitor("date", date);
+        visitor("digest", digest);
+    }
 };
 
 }  // namespace Pricing

@@ -19,6 +19,8 @@
 #include "platform/tasks/Task.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextInput.h"
+#include "pricing/KorvanProductOverview.h"
+#include "pricing/OrderQuote.h"
 #include "pricing/Pricelist.h"
 #include "server/Dealer.h"
 #include "server/Extensions.h"
@@ -151,7 +153,13 @@ void EmailInterface::SendMail(const std::string& address) {
     Engine::World& world = *GetWorld();
     const std::string image = Engine::Base64::Encode(
         Persistence::ScreenShotter::SnapJpg(world, kShotWidth, kShotHeight, kShotQuality));
-    const std::string scene = Persistence::SerializedScene::PackFromScene().ToJson();
+    Persistence::SerializedScene packed = Persistence::SerializedScene::PackFromScene();
+    // The order as this mail quotes it, so that reopening the scene can say what changed since.
+    packed.SetQuote(Pricing::OrderQuote::Of(
+        Pricing::KorvanProductOverview::OfScene(pricelist.Get(), Template(driver), Template(fader),
+                                                Template(doorstop)),
+        pricelist.Get()));
+    const std::string scene = packed.ToJson();
     const std::string body = Persistence::EmailBuilder::GenerateBody(
         pricelist.Get(), Template(driver), Template(fader), Template(doorstop));
 

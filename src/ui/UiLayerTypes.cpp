@@ -27,6 +27,7 @@
 #include "ui/PricelistItemTemplate.h"
 #include "ui/PricelistWindow.h"
 #include "ui/ProductInspector.h"
+#include "ui/QuoteChangesWindow.h"
 #include "ui/UIDragScrollViewConstrained.h"
 #include "ui/UIProductInfo.h"
 #include "ui/UITablePlus.h"
@@ -82,6 +83,7 @@ void RegisterUiLayerTypes() {
     types.Register<GallerySelector>();
     types.Register<PricelistWindow>();
     types.Register<PricelistItemTemplate>();
+    types.Register<QuoteChangesWindow>();
     RegisterControlTypes();
     RegisterMenuTypes();
     RegisterToolTypes();

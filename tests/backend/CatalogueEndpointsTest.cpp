@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 #include "BackendTestSupport.h"
@@ -129,6 +132,43 @@ TEST_F(CatalogueEndpointsTest, AKeptPriceListGoesOnlyToSignedRequestsAndBelongsT
     EXPECT_EQ(Body(CatalogueEndpoints::GetPricelist(Signed({{"countryID", "1"}}),
                                                     context))["item"][1]["price"],
               1695);
+}
+
+// The version a stored quote is held against: a digest of exactly the entries a client prices
+// from, and the day the list took effect. Both come with the kept reply, so they cost nothing.
+TEST_F(CatalogueEndpointsTest, APriceListsVersionChangesWithItsEntriesOnly) {
+    const Json danish =
+        Body(CatalogueEndpoints::GetPricelist(Signed({{"countryID", "1"}}), context));
+    const std::string digest = danish["digest"];
+    EXPECT_EQ(digest.size(), 64u);
+    EXPECT_EQ(std::string(danish["date"]).size(), 10u) << danish["date"];
+    EXPECT_NE(
+        Body(CatalogueEndpoints::GetPricelist(Signed({{"countryID", "2"}}), context))["digest"],
+        digest);
+
+    const auto reloaded = [this](const std::function<void(KorvanServer::PriceList&)>& edit) {
+        KorvanServer::Catalogue catalogue = context.catalogue;
+        edit(*std::find_if(catalogue.priceLists.begin(), catalogue.priceLists.end(),
+                           [](const auto& list) { return list.countryID == 1; }));
+        KorvanServer::ServerContext fresh{catalogue,
+                                          context.store,
+                                          context.requestSecret,
+                                          context.dynamicVariableSecret,
+                                          context.dynamicVariableHashMethod,
+                                          context.dataFolder,
+                                          context.outboxFolder,
+                                          context.publicAddress,
+                                          context.limits};
+        return Body(CatalogueEndpoints::GetPricelist(Signed({{"countryID", "1"}}), fresh));
+    };
+    const Json sameEntries =
+        reloaded([](KorvanServer::PriceList& list) { list.date = "2027-01-01"; });
+    EXPECT_EQ(sameEntries["digest"], digest);
+    EXPECT_EQ(sameEntries["date"], "2027-01-01");
+    EXPECT_NE(reloaded([](KorvanServer::PriceList& list) { list.items[3].price += 1; })["digest"],
+              digest);
+    EXPECT_NE(reloaded([](KorvanServer::PriceList& list) { list.items.pop_back(); })["digest"],
+              digest);
 }
 
 TEST_F(CatalogueEndpointsTest, BadRequestsAnswerAClearStatus) {

@@ -106,6 +106,9 @@ TEST(CatalogueLoaderTest, EachDataErrorNamesTheFileAndTheJsonPath) {
          [](Json& j) { j["item"][0]["number"] = "9999-99"; },
          "pricelists/denmark.json: item[0].number: no item with the number \"9999-99\" in "
          "range.json"},
+        {"a date that is no day", "pricelists/denmark.json",
+         [](Json& j) { j["date"] = "2026-02-30"; },
+         "pricelists/denmark.json: date: expected a day as YYYY-MM-DD, got \"2026-02-30\""},
         {"a text one language lacks", "texts/en.json",
          [](Json& j) {
              Json& list = j["variables"];

@@ -739,6 +739,100 @@ TEST_F(StartUpTest, TheRoomIsMailedWithItsOrderAndPictureAndReopensByItsId) {
         EXPECT_EQ(again[i], printed[i]) << reopened.out;
 }
 
+// A room mailed under the seed prices, reopened by its id once the server runs on a price list
+// with one price raised and one item withdrawn: the window lists exactly those two lines with
+// both totals, and the room itself comes back whole.
+TEST_F(RobotRunTest, AMailedRoomReopenedUnderNewPricesShowsItsChangedLines) {
+    Testing::ServerProcessOptions options;
+    options.binary = KORVAN_SERVER_BINARY;
+    options.dataFolder = KORVAN_SERVER_DATA_DIR;
+    options.database = (folder / "scenes.sqlite").string();
+    std::optional<Testing::ServerProcess> server(std::in_place, options);
+    ASSERT_TRUE(server->IsStarted()) << server->Error();
+    const auto settings = [&] {
+        return SettingsFor(server->BaseAddress(), options.requestSecret,
+                           options.dynamicVariableSecret);
+    };
+    const fs::path scripts = fs::path(KORVAN_SOURCE_DIR) / "scripts" / "robot";
+    const AppRun sent = RunApp((scripts / "email.json").string(), settings());
+    ASSERT_EQ(sent.exitCode, 0) << sent.out << sent.err;
+    std::smatch stored;
+    ASSERT_TRUE(std::regex_search(sent.err, stored, std::regex("scene stored as ([A-Za-z0-9]+)")))
+        << sent.err;
+    const std::string sceneId = stored[1];
+    const std::vector<std::vector<std::string>> printed = OrderRows(sent.out);
+    ASSERT_GE(printed.size(), 3u) << sent.out;
+    // The first line's price goes up by 200; the second line's item leaves the list.
+    const std::string raised = printed[0].at(0);
+    const std::string withdrawn = printed[1].at(0);
+    const int oldPrice = std::stoi(printed[0].at(3));
+    const int oldTotal = std::stoi(printed.back().at(1));
+
+    server.reset();
+    const fs::path data = folder / "data";
+    fs::copy(KORVAN_SERVER_DATA_DIR, data, fs::copy_options::recursive);
+    const fs::path danish = data / "pricelists" / "denmark.json";
+    nlohmann::ordered_json prices = nlohmann::ordered_json::parse(ReadFile(danish));
+    prices["date"] = "2027-01-01";
+    nlohmann::ordered_json& items = prices["item"];
+    for (auto item = items.begin(); item != items.end();) {
+        if ((*item)["number"] == raised)
+            (*item)["price"] = oldPrice + 200;
+        item = (*item)["number"] == withdrawn ? items.erase(item) : item + 1;
+    }
+    std::ofstream(danish) << prices.dump(2);
+    options.dataFolder = data.string();
+    server.emplace(options);
+    ASSERT_TRUE(server->IsStarted()) << server->Error();
+
+    extraArguments = " --scene " + sceneId;
+    const AppRun reopened = RunApp((scripts / "quote.json").string(), settings());
+    ASSERT_EQ(reopened.exitCode, 0) << reopened.out << reopened.err;
+    // A label's text as printed, `rows` lines of it.
+    const auto label = [&reopened](const std::string& name, int rows) {
+        const std::string head = "label UI/quote/panel/card/" + name + ": ";
+        std::size_t at = reopened.out.find(head);
+        if (at == std::string::npos)
+            return std::string();
+        at += head.size();
+        std::size_t end = at;
+        for (int row = 0; row < rows && end != std::string::npos; ++row)
+            end = reopened.out.find('\n', end + (row > 0 ? 1 : 0));
+        return reopened.out.substr(at, end == std::string::npos ? end : end - at);
+    };
+    // Two rows a change: the line, then what changed.
+    const std::string lines = label("lines", 4);
+    ASSERT_FALSE(lines.empty()) << reopened.out;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '('), 2) << "only the two changed lines";
+    const std::size_t raisedAt = lines.find("(" + raised + ")");
+    const std::size_t withdrawnAt = lines.find("(" + withdrawn + ")");
+    ASSERT_NE(raisedAt, std::string::npos) << lines;
+    ASSERT_NE(withdrawnAt, std::string::npos) << lines;
+    EXPECT_LT(raisedAt, withdrawnAt) << "in the order's order";
+    const std::string raisedText = lines.substr(raisedAt, withdrawnAt - raisedAt);
+    const std::string raisedChange = raisedText.substr(raisedText.find('\n'));
+    EXPECT_NE(raisedChange.find(" -> "), std::string::npos) << raisedText;
+    EXPECT_EQ(Digits(raisedChange), std::to_string(oldPrice) + std::to_string(oldPrice + 200))
+        << raisedText;
+    EXPECT_NE(lines.substr(withdrawnAt).find("ikke længere tilgængelig"), std::string::npos)
+        << lines;
+    const std::string since = label("since", 1);
+    EXPECT_EQ(since.rfind("Ændret siden prislisten af ", 0), 0u) << since;
+    EXPECT_EQ(since.find("2027"), std::string::npos) << "the quote's list, not today's: " << since;
+    const std::string totals = label("totals", 2);
+    const int newTotal = oldTotal + 200 * std::stoi(printed[0].at(2)) - std::stoi(printed[1].at(4));
+    EXPECT_EQ(Digits(totals), std::to_string(oldTotal) + std::to_string(newTotal)) << totals;
+    EXPECT_TRUE(fs::exists(folder / "out" / "quote.png"));
+
+    // The reopened room orders what was sent, at today's prices.
+    const std::vector<std::vector<std::string>> again = OrderRows(reopened.out);
+    ASSERT_EQ(again.size(), printed.size()) << reopened.out;
+    for (std::size_t i = 0; i + 1 < again.size(); ++i) {
+        EXPECT_EQ(again[i].at(0), printed[i].at(0));
+        EXPECT_EQ(again[i].at(2), printed[i].at(2));
+    }
+}
+
 // The configurator against two korvan-server instances on one database behind nginx
 // (deploy/korvan-server-cluster.nginx.conf), their mail going to an SMTP relay: the room it mails
 // arrives at the relay once with its picture, and opens through either instance.

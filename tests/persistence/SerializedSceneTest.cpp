@@ -64,7 +64,32 @@ TEST_F(SerializedSceneTest, SavesSupportsFirstWithTheirPointAndEveryMemberInOrde
               R"("suppProductIndex":0,"suppAttachId":1,"suppAttachIndex":-1,)"
               R"("localPos":{"x":0,"y":0},"flipped":true,"visualToggleIndex":0,)"
               R"("surfaceIndex":-1}],)"
-              R"("drivers":0,"faders":0})");
+              R"("drivers":0,"faders":0,"pricelist":{"date":"","digest":""},"orderLines":[]})");
+}
+
+TEST_F(SerializedSceneTest, TheQuoteASceneWasSentWithComesBackAndOlderDocumentsHaveNone) {
+    SerializedScene sent;
+    sent.SetQuote({{"2026-11-01", "abc123"},
+                   {{"1280-10", "Skab 80", 2, 2195, 4390, true}, {"1297-00", "", 1, 0, 0, false}}});
+    SerializedScene read;
+    ASSERT_TRUE(SerializedScene::FromJson(sent.ToJson(), read));
+    const Pricing::OrderQuote quote = read.Quote();
+    EXPECT_EQ(quote.version.date, "2026-11-01");
+    EXPECT_EQ(quote.version.digest, "abc123");
+    ASSERT_EQ(quote.lines.size(), 2u);
+    EXPECT_EQ(quote.lines[0].name, "Skab 80");
+    EXPECT_EQ(quote.lines[0].count, 2);
+    EXPECT_EQ(quote.lines[0].unitPrice, 2195);
+    EXPECT_EQ(quote.lines[0].linePrice, 4390);
+    EXPECT_TRUE(quote.lines[0].available);
+    EXPECT_FALSE(quote.lines[1].available);
+    EXPECT_EQ(quote.Total(), 4390);
+
+    SerializedScene older;
+    ASSERT_TRUE(
+        SerializedScene::FromJson(R"({"seriesID":5,"products":[],"drivers":1,"faders":1})", older));
+    EXPECT_TRUE(older.Quote().IsEmpty());
+    EXPECT_EQ(older.drivers, 1);
 }
 
 TEST_F(SerializedSceneTest, ProductsHiddenByUndoAreLeftOutAndWhatRestsOnThemLosesItsSupport) {

@@ -95,7 +95,8 @@ TEST_F(LoadSceneButtonTest, ALoadedSceneShowsTheRoomWithItsSeries) {
     EXPECT_THAT(RuntimeUndo::redoHistory, IsEmpty());
     EXPECT_TRUE(
         log.Contains(Engine::LogLevel::Message,
-                     R"(Scene load success {"seriesID":13,"products":[],"drivers":0,"faders":0})"));
+                     R"(Scene load success {"seriesID":13,"products":[],"drivers":0,"faders":0,)"
+                     R"("pricelist":{"date":"","digest":""},"orderLines":[]})"));
     EXPECT_EQ(successes, 1);
     EXPECT_FALSE(arCamera->IsActiveSelf());
     EXPECT_TRUE(OrbitActive());
