@@ -737,6 +737,9 @@ TEST_F(StartUpTest, TheRoomIsMailedWithItsOrderAndPictureAndReopensByItsId) {
     ASSERT_EQ(again.size(), printed.size()) << reopened.out;
     for (std::size_t i = 0; i < again.size(); ++i)
         EXPECT_EQ(again[i], printed[i]) << reopened.out;
+    // Under the price list it was sent with, nothing changed, so nothing is shown.
+    EXPECT_EQ(reopened.err.find("The reopened scene's order changed"), std::string::npos)
+        << reopened.err;
 }
 
 // A room mailed under the seed prices, reopened by its id once the server runs on a price list
@@ -810,7 +813,10 @@ TEST_F(RobotRunTest, AMailedRoomReopenedUnderNewPricesShowsItsChangedLines) {
     ASSERT_NE(withdrawnAt, std::string::npos) << lines;
     EXPECT_LT(raisedAt, withdrawnAt) << "in the order's order";
     const std::string raisedText = lines.substr(raisedAt, withdrawnAt - raisedAt);
-    const std::string raisedChange = raisedText.substr(raisedText.find('\n'));
+    // The row under the line's name: what changed.
+    const std::size_t changeAt = raisedText.find('\n') + 1;
+    const std::string raisedChange =
+        raisedText.substr(changeAt, raisedText.find('\n', changeAt) - changeAt);
     EXPECT_NE(raisedChange.find(" -> "), std::string::npos) << raisedText;
     EXPECT_EQ(Digits(raisedChange), std::to_string(oldPrice) + std::to_string(oldPrice + 200))
         << raisedText;
