@@ -94,9 +94,9 @@ void QuoteChangesWindow::CompareWith(const OrderQuote& quote) {
     const QuoteChanges found = QuoteChanges::Compare(quote, now);
     if (found.IsEmpty())
         return;
-    Engine::Log::Message("The reopened scene's order changed in " +
-                             std::to_string(found.lines.size()) +
-                             " lines since the price list of " + found.thenVersion.date,
+    Engine::Log::Message("The reopened scene's order changed since the price list of " +
+                             found.thenVersion.date +
+                             "; changed lines: " + std::to_string(found.lines.size()),
                          this);
     Show(found);
 }

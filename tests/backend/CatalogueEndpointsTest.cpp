@@ -33,6 +33,20 @@ Json Body(const Reply& reply) {
 
 class CatalogueEndpointsTest : public ::testing::Test {
 protected:
+    // Reloaded data is served through a context of its own, with a reply cache of its own.
+    // `catalogue` must outlive it.
+    KorvanServer::ServerContext Reloaded(const KorvanServer::Catalogue& catalogue) {
+        return {catalogue,
+                context.store,
+                context.requestSecret,
+                context.dynamicVariableSecret,
+                context.dynamicVariableHashMethod,
+                context.dataFolder,
+                context.outboxFolder,
+                context.publicAddress,
+                context.limits};
+    }
+
     BackendTesting::HandlerContext handler;
     KorvanServer::ServerContext& context = handler.Context();
 };
@@ -117,15 +131,7 @@ TEST_F(CatalogueEndpointsTest, AKeptPriceListGoesOnlyToSignedRequestsAndBelongsT
             entry.price += 1;
         }
     }
-    KorvanServer::ServerContext fresh{reloaded,
-                                      context.store,
-                                      context.requestSecret,
-                                      context.dynamicVariableSecret,
-                                      context.dynamicVariableHashMethod,
-                                      context.dataFolder,
-                                      context.outboxFolder,
-                                      context.publicAddress,
-                                      context.limits};
+    KorvanServer::ServerContext fresh = Reloaded(reloaded);
     EXPECT_EQ(Body(CatalogueEndpoints::GetPricelist(Signed({{"countryID", "1"}}),
                                                     fresh))["item"][1]["price"],
               1696);
@@ -150,15 +156,7 @@ TEST_F(CatalogueEndpointsTest, APriceListsVersionChangesWithItsEntriesOnly) {
         KorvanServer::Catalogue catalogue = context.catalogue;
         edit(*std::find_if(catalogue.priceLists.begin(), catalogue.priceLists.end(),
                            [](const auto& list) { return list.countryID == 1; }));
-        KorvanServer::ServerContext fresh{catalogue,
-                                          context.store,
-                                          context.requestSecret,
-                                          context.dynamicVariableSecret,
-                                          context.dynamicVariableHashMethod,
-                                          context.dataFolder,
-                                          context.outboxFolder,
-                                          context.publicAddress,
-                                          context.limits};
+        KorvanServer::ServerContext fresh = Reloaded(catalogue);
         return Body(CatalogueEndpoints::GetPricelist(Signed({{"countryID", "1"}}), fresh));
     };
     const Json sameEntries =
