@@ -68,7 +68,7 @@ void QuoteChangesWindow::OnCreate() {
             if (quote.IsEmpty())
                 return;
             (void)Ostrum::ServerUtilities::Extensions::RunTask(world,
-                                                               self->CompareOnNextFrame(quote));
+                                                               CompareOnNextFrame(self, quote));
         });
 }
 
@@ -76,13 +76,13 @@ void QuoteChangesWindow::OnDestroy() {
     Persistence::SceneLoader::RemoveOnLoaded(loadedListener);
 }
 
-Engine::Task QuoteChangesWindow::CompareOnNextFrame(OrderQuote quote) {
-    const Engine::Ref<QuoteChangesWindow> self(this);
+Engine::Task QuoteChangesWindow::CompareOnNextFrame(Engine::Ref<QuoteChangesWindow> window,
+                                                    OrderQuote quote) {
     // The room's earlier products are removed at the end of the loading frame; the order is
     // counted once only the reopened ones stand.
     co_await Engine::NextFrame();
-    if (self)
-        self->CompareWith(quote);
+    if (window)
+        window->CompareWith(quote);
 }
 
 void QuoteChangesWindow::CompareWith(const OrderQuote& quote) {

@@ -65,7 +65,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    Engine::Task CompareOnNextFrame(Pricing::OrderQuote quote);
+    static Engine::Task CompareOnNextFrame(Engine::Ref<QuoteChangesWindow> window,
+                                           Pricing::OrderQuote quote);
     [[nodiscard]] std::string Price(int amount) const;
 
     Pricing::QuoteChanges changes;
