@@ -241,36 +241,12 @@ SnapPoint* DraggableSnap::GetNearestPoint(Engine::Camera& camera, glm::vec2 poin
         }
         candidates.push_back({candidate, glm::distance(glm::vec2(screen), pointer)});
     }
-    // Nearest first, equal distances in list order. Usually one of the first few passes: those
-    // are found by scans of the distances, and only a search that gets past them orders the
-    // rest on a heap, instead of every frame building one over thousands of points.
-    constexpr int kScans = 8;
-    for (int scan = 0; scan < kScans; ++scan) {
-        std::size_t nearest = candidates.size();
-        for (std::size_t i = 0; i < candidates.size(); ++i) {
-            if (candidates[i].point != nullptr &&
-                (nearest == candidates.size() ||
-                 candidates[i].distance < candidates[nearest].distance)) {
-                nearest = i;
-            }
-        }
-        if (nearest == candidates.size()) {
-            return nullptr;
-        }
-        Candidate& candidate = candidates[nearest];
-        if (PassesObstructionTest(*candidate.point)) {
-            distance = candidate.distance;
-            return candidate.point;
-        }
-        candidate.point = nullptr;
-    }
+    // Nearest first, equal distances in list order; usually one of the first few passes, so the
+    // candidates come off a heap instead of all being sorted.
     std::vector<std::size_t>& order = candidateOrder;
-    order.clear();
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-        if (candidates[i].point != nullptr) {
-            order.push_back(i);
-        }
-    }
+    order.resize(candidates.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
     const auto fartherAt = [this](std::size_t a, std::size_t b) {
         const float da = candidates[a].distance;
         const float db = candidates[b].distance;
