@@ -78,21 +78,18 @@ void DraggableSnap::PlaceAt(const SnapPoint& target) {
 }
 
 bool DraggableSnap::FitsOn(SnapPoint& candidate) {
+    if (candidate.Hidden()) {
+        return false;
+    }
     Product* own = product();
-    return own != nullptr && FitsOn(candidate, *own, own->sourceTemplate.Get());
-}
-
-bool DraggableSnap::FitsOn(SnapPoint& candidate, Product& own, const Product* identity) {
-    // The template test first: most points of a room take other products, and it rejects them
-    // before their objects are read.
-    if (!candidate.IsProductAllowed(identity) || candidate.Hidden()) {
+    if (own == nullptr || !candidate.IsProductAllowed(own->sourceTemplate.Get())) {
         return false;
     }
     const DraggableSnap* holder = candidate.GetOccupier();
     if (holder != nullptr && holder != this) {
         return false;
     }
-    for (const Engine::Ref<SnapPoint>& ownPoint : own.snapPoints()) {
+    for (const Engine::Ref<SnapPoint>& ownPoint : own->snapPoints()) {
         if (ownPoint.Get() == &candidate) {
             return false;
         }
@@ -233,13 +230,8 @@ SnapPoint* DraggableSnap::GetNearestPoint(Engine::Camera& camera, glm::vec2 poin
     CaptureObstructionShapes();
     candidates.clear();
     const Engine::Camera::Projector projector = camera.GetProjector();
-    Product* own = product();
-    if (own == nullptr) {
-        return nullptr;
-    }
-    const Product* identity = own->sourceTemplate.Get();
     for (SnapPoint* candidate : points) {
-        if (candidate == nullptr || !FitsOn(*candidate, *own, identity)) {
+        if (candidate == nullptr || !FitsOn(*candidate)) {
             continue;
         }
         const glm::vec3 screen = projector.ToScreen(candidate->GetTransform().GetPosition());

@@ -77,8 +77,6 @@ private:
         float distance = 0.0f;
     };
 
-    // FitsOn with what does not change between a search's candidates read once.
-    [[nodiscard]] bool FitsOn(SnapPoint& candidate, Product& own, const Product* identity);
     void CaptureObstructionShapes();
     void CaptureCollidersOf(Engine::SceneObject& node);
     [[nodiscard]] bool PassesObstructionTest(SnapPoint& candidate);
