@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <typeinfo>
+#include <unordered_set>
 
 #include "core/Draggable.h"
 #include "core/DraggableSnap.h"
@@ -32,6 +34,19 @@ namespace {
             return true;
     }
     return false;
+}
+
+// Most components of a product are not item-number rules, and an overview asks every product of
+// the room: a type found not to be one is remembered, so its components cost no cross-cast again.
+[[nodiscard]] KorvanProduct::VarenrRule* AsVarenrRule(Engine::Component& component) {
+    thread_local std::unordered_set<const std::type_info*> notRules;
+    const std::type_info* type = &typeid(component);
+    if (notRules.count(type) != 0)
+        return nullptr;
+    auto* rule = dynamic_cast<KorvanProduct::VarenrRule*>(&component);
+    if (rule == nullptr)
+        notRules.insert(type);
+    return rule;
 }
 
 }  // namespace
@@ -236,6 +251,8 @@ std::optional<IncludedProduct> KorvanProduct::IncludedProducts::Next() {
         const Stage current = stage;
         if (current == Stage::SameMaterial) {
             stage = Stage::StartProduct;
+            // Both stages read the point as a furniture point; one cast serves them.
+            furniturePoint = dynamic_cast<KorvanSnapPoint*>(point);
         } else {
             stage = Stage::SameMaterial;
             ++index;
@@ -250,7 +267,6 @@ std::optional<IncludedProduct> KorvanProduct::IncludedProducts::Next() {
 
 std::optional<IncludedProduct> KorvanProduct::IncludedProducts::FromPoint(SnapPoint& point,
                                                                           Stage current) const {
-    auto* furniturePoint = dynamic_cast<KorvanSnapPoint*>(&point);
     if (current == Stage::SameMaterial) {
         if (furniturePoint == nullptr || !furniturePoint->includeWithSameMaterial)
             return std::nullopt;
@@ -286,26 +302,35 @@ std::optional<IncludedProduct> KorvanProduct::IncludedProducts::FromPoint(SnapPo
 
 std::string KorvanProduct::GetVarenr(const Materials* hMaterialsOverride) {
     const Materials& finishes = hMaterialsOverride != nullptr ? *hMaterialsOverride : hMaterials;
-    // In component order, without a list made for every number asked.
-    const Engine::SceneObject& object = GetObject();
-    for (std::size_t i = 0; i < object.GetComponentCount(); ++i) {
-        auto* rule = dynamic_cast<VarenrRule*>(&object.GetComponentAt(i));
-        if (rule == nullptr)
-            continue;
-        if (std::optional<std::string> answer = rule->GetValue(finishes))
-            return *answer;
-    }
+    std::string answer = "n/a";
+    if (FirstAnsweringRule(finishes, &answer) != nullptr)
+        return answer;
     Engine::Log::Warning("No varenr found on product " + GetObject().name, this);
-    return "n/a";
+    return answer;
 }
 
 int KorvanProduct::GetBundleCount() {
-    for (VarenrRule* rule : GetObject().GetComponents<VarenrRule>()) {
-        if (rule->GetValue(hMaterials).has_value())
-            return rule->GetBundleAmount();
-    }
+    if (VarenrRule* rule = FirstAnsweringRule(hMaterials, nullptr))
+        return rule->GetBundleAmount();
     Engine::Log::Warning("No varenr found on product " + GetObject().name, this);
     return 1;
+}
+
+KorvanProduct::VarenrRule* KorvanProduct::FirstAnsweringRule(const Materials& finishes,
+                                                             std::string* answer) {
+    // In component order, without a list made for every number asked.
+    const Engine::SceneObject& object = GetObject();
+    for (std::size_t i = 0; i < object.GetComponentCount(); ++i) {
+        VarenrRule* rule = AsVarenrRule(object.GetComponentAt(i));
+        if (rule == nullptr)
+            continue;
+        if (std::optional<std::string> value = rule->GetValue(finishes)) {
+            if (answer != nullptr)
+                *answer = std::move(*value);
+            return rule;
+        }
+    }
+    return nullptr;
 }
 
 bool KorvanProduct::IsListedInSeriesMenu() {

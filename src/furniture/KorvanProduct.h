@@ -22,6 +22,7 @@
 #include "server/DealerData.h"
 
 namespace Furniture {
+class KorvanSnapPoint;
 class ProductMaterialInfo;
 }  // namespace Furniture
 
@@ -123,6 +124,8 @@ public:
         KorvanProduct& product;
         std::size_t index = 0;
         Stage stage = Stage::SameMaterial;
+        // The point at `index` as a furniture point; none for a plain one.
+        KorvanSnapPoint* furniturePoint = nullptr;
     };
     [[nodiscard]] IncludedProducts GetIncludedProducts() { return IncludedProducts(*this); }
 
@@ -148,6 +151,9 @@ protected:
     void OnFirstFrame() override;
 
 private:
+    // The first rule, in component order, that answers for `finishes`; `answer`, when given,
+    // receives its answer.
+    [[nodiscard]] VarenrRule* FirstAnsweringRule(const Materials& finishes, std::string* answer);
     // Some group of this product has a placed setter whose template product is `part`.
     [[nodiscard]] bool OffersInGroup(const StandardConfigurator::Product& part) const;
     // Where a finish change goes: `reach` is called for every product that takes a finish, with

@@ -13,6 +13,7 @@
 #include "pricing/DriverWarningMarker.h"
 #include "pricing/Kolli.h"
 #include "pricing/Pricelist.h"
+#include "pricing/VarenrBundle.h"
 
 using namespace Furniture;
 
@@ -72,65 +73,114 @@ KorvanProductOverview::KorvanProductOverview(const GetID& getID, const GetPrice&
           driver, fader, pricelist);
 }
 
-std::vector<KorvanProduct*> KorvanProductOverview::PricedSceneProducts(ItemNumbers* numbers) {
-    std::vector<KorvanProduct*> list;
-    const std::vector<KorvanProduct*> all = StandardConfigurator::Product::AllOf<KorvanProduct>();
-    if (numbers != nullptr)
-        numbers->reserve(all.size());
-    for (KorvanProduct* furniture : all) {
-        if (!furniture->IsActiveAndEnabled())
+std::vector<KorvanProduct*> KorvanProductOverview::PricedSceneProducts() {
+    return PriceScene().products;
+}
+
+KorvanProductOverview::PricedScene KorvanProductOverview::PriceScene() {
+    // Every set part asks for its support's tree; the supports stand still meanwhile.
+    const VarenrBundle::SupportWalks walks;
+    // One walk over the registry reads all each product gives: a room of thousands does not
+    // fit the processor's caches, and every further walk would fetch them again.
+    PricedScene priced;
+    std::vector<const StandardConfigurator::Product*> templates;
+    // Every pair is collected first, so a product dropped as included still brings its own.
+    std::vector<IncludedProduct> pairs;
+    // A copy: nothing asked should change the registry, but a walk over it must not depend on
+    // that.
+    const std::vector<StandardConfigurator::Product*> all = StandardConfigurator::Product::All();
+    for (StandardConfigurator::Product* product : all) {
+        auto* furniture = dynamic_cast<KorvanProduct*>(product);
+        if (furniture == nullptr || !furniture->IsActiveAndEnabled())
             continue;
         std::string number = furniture->GetVarenr();
         if (number == notPriced)
             continue;
-        list.push_back(furniture);
-        if (numbers != nullptr)
-            numbers->emplace(furniture, std::move(number));
-    }
-
-    // Every pair is collected first, so a product dropped as included still brings its own.
-    std::vector<IncludedProduct> pairs;
-    for (KorvanProduct* product : list) {
-        KorvanProduct::IncludedProducts included = product->GetIncludedProducts();
+        priced.products.push_back(furniture);
+        priced.numbers.push_back(std::move(number));
+        templates.push_back(furniture->sourceTemplate.Get());
+        KorvanProduct::IncludedProducts included = furniture->GetIncludedProducts();
         while (std::optional<IncludedProduct> pair = included.Next())
             pairs.push_back(std::move(*pair));
     }
-    if (pairs.empty())
-        return list;
+    const std::vector<KorvanProduct*>& list = priced.products;
 
-    // Per template, its products in list order and how many at the front are dropped already:
-    // a room of a thousand cabinets drops a thousand leg sets, and each search starts past
-    // those gone before it.
-    struct Candidates {
+    if (pairs.empty())
+        return priced;
+
+    // Each pair drops the first product still listed of its template and, when it names them,
+    // its finishes. Kept as queues of the products that match, each with its front past those
+    // gone: a room of a thousand cabinets drops a thousand leg sets, and no search passes over
+    // a dropped or other-finish product twice.
+    struct Queue {
         std::vector<std::size_t> indices;
-        std::size_t droppedFront = 0;
+        std::size_t front = 0;
+    };
+    struct FinishQueue {
+        const KorvanProduct::Materials* finishes = nullptr;
+        Queue queue;
+    };
+    struct Candidates {
+        Queue any;
+        // Formed on the first pair that names finishes.
+        std::vector<FinishQueue> byFinish;
+        bool byFinishFormed = false;
     };
     std::unordered_map<const StandardConfigurator::Product*, Candidates> byTemplate;
-    for (std::size_t i = 0; i < list.size(); ++i)
-        byTemplate[list[i]->sourceTemplate.Get()].indices.push_back(i);
-    std::vector<bool> dropped(list.size(), false);
     for (const IncludedProduct& pair : pairs) {
-        const auto found = byTemplate.find(pair.product);
-        if (pair.product == nullptr || found == byTemplate.end())
+        if (pair.product != nullptr)
+            byTemplate.try_emplace(pair.product);
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (const auto found = byTemplate.find(templates[i]); found != byTemplate.end())
+            found->second.any.indices.push_back(i);
+    }
+    const auto findFinish = [](std::vector<FinishQueue>& queues,
+                               const KorvanProduct::Materials& finishes) -> FinishQueue* {
+        for (FinishQueue& each : queues) {
+            if (SameFinishes(*each.finishes, finishes))
+                return &each;
+        }
+        return nullptr;
+    };
+    std::vector<bool> dropped(list.size(), false);
+    const auto dropFirst = [&dropped](Queue& queue) {
+        while (queue.front < queue.indices.size() && dropped[queue.indices[queue.front]])
+            ++queue.front;
+        if (queue.front < queue.indices.size())
+            dropped[queue.indices[queue.front++]] = true;
+    };
+    for (const IncludedProduct& pair : pairs) {
+        const auto found =
+            pair.product != nullptr ? byTemplate.find(pair.product) : byTemplate.end();
+        if (found == byTemplate.end())
             continue;
         Candidates& candidates = found->second;
-        for (std::size_t k = candidates.droppedFront; k < candidates.indices.size(); ++k) {
-            const std::size_t i = candidates.indices[k];
-            if (dropped[i] ||
-                (pair.hMaterials && !SameFinishes(*pair.hMaterials, list[i]->hMaterials)))
-                continue;
-            dropped[i] = true;
-            break;
+        if (!pair.hMaterials) {
+            dropFirst(candidates.any);
+            continue;
         }
-        while (candidates.droppedFront < candidates.indices.size() &&
-               dropped[candidates.indices[candidates.droppedFront]])
-            ++candidates.droppedFront;
+        if (!candidates.byFinishFormed) {
+            candidates.byFinishFormed = true;
+            for (const std::size_t i : candidates.any.indices) {
+                FinishQueue* queue = findFinish(candidates.byFinish, list[i]->hMaterials);
+                if (queue == nullptr)
+                    queue =
+                        &candidates.byFinish.emplace_back(FinishQueue{&list[i]->hMaterials, {}});
+                queue->queue.indices.push_back(i);
+            }
+        }
+        if (FinishQueue* queue = findFinish(candidates.byFinish, *pair.hMaterials))
+            dropFirst(queue->queue);
     }
-    std::vector<KorvanProduct*> kept;
-    kept.reserve(list.size());
+    PricedScene kept;
+    kept.products.reserve(list.size());
+    kept.numbers.reserve(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (!dropped[i])
-            kept.push_back(list[i]);
+        if (!dropped[i]) {
+            kept.products.push_back(list[i]);
+            kept.numbers.push_back(std::move(priced.numbers[i]));
+        }
     }
     return kept;
 }
@@ -138,24 +188,39 @@ std::vector<KorvanProduct*> KorvanProductOverview::PricedSceneProducts(ItemNumbe
 KorvanProductOverview KorvanProductOverview::OfScene(const Pricelist* pricelist,
                                                      KorvanProduct* driver, KorvanProduct* fader,
                                                      KorvanProduct* doorstop) {
-    // Asked once per product: a set's number walks its support's whole tree, and the line's
-    // id and price both need it.
-    auto numbers = std::make_shared<ItemNumbers>();
-    std::vector<KorvanProduct*> priced = PricedSceneProducts(numbers.get());
-    const GetID varenr = [numbers](KorvanProduct& product) {
-        auto found = numbers->find(&product);
-        if (found == numbers->end())
-            found = numbers->emplace(&product, product.GetVarenr()).first;
+    const VarenrBundle::SupportWalks walks;
+    return KorvanProductOverview(PriceScene(), driver, fader, doorstop, pricelist);
+}
+
+KorvanProductOverview::KorvanProductOverview(const PricedScene& priced, KorvanProduct* driver,
+                                             KorvanProduct* fader, KorvanProduct* /*doorstop*/,
+                                             const Pricelist* pricelist) {
+    // The scene's numbers were asked once each while pricing it: a set's number walks its
+    // support's tree.
+    const auto priceOf = [pricelist](const std::string& id) {
+        return pricelist != nullptr ? pricelist->GetPrice(id) : 0;
+    };
+    GroupBy(
+        priced.products,
+        [&priced](std::size_t i, KorvanProduct&) -> const std::string& {
+            return priced.numbers[i];
+        },
+        [&priceOf](const std::string& id, KorvanProduct&) { return priceOf(id); });
+    // The driver and fader lines' products are asked for their id and price: once each.
+    std::unordered_map<const KorvanProduct*, std::string> others;
+    const GetID varenr = [&others](KorvanProduct& product) {
+        auto found = others.find(&product);
+        if (found == others.end())
+            found = others.emplace(&product, product.GetVarenr()).first;
         return found->second;
     };
-    const GetPrice price = [pricelist, varenr](KorvanProduct& product) {
-        return pricelist != nullptr ? pricelist->GetPrice(varenr(product)) : 0;
+    const GetPrice price = [&priceOf, &varenr](KorvanProduct& product) {
+        return priceOf(varenr(product));
     };
     const GetBundleCount bundleCount = [](KorvanProduct& product) {
         return product.GetBundleCount();
     };
-    return KorvanProductOverview(priced, varenr, price, bundleCount, driver, fader, doorstop,
-                                 pricelist);
+    Complete(priced.products, varenr, price, bundleCount, driver, fader, pricelist);
 }
 
 int KorvanProductOverview::GetTotalPrice() {
@@ -194,6 +259,13 @@ void KorvanProductOverview::Build(const std::vector<KorvanProduct*>& list, const
                                   KorvanProduct* driver, KorvanProduct* fader,
                                   const Pricelist* pricelist) {
     Group(list, getID, getPrice);
+    Complete(list, getID, getPrice, getBundleCount, driver, fader, pricelist);
+}
+
+void KorvanProductOverview::Complete(const std::vector<KorvanProduct*>& list, const GetID& getID,
+                                     const GetPrice& getPrice, const GetBundleCount& getBundleCount,
+                                     KorvanProduct* driver, KorvanProduct* fader,
+                                     const Pricelist* pricelist) {
     AddDriverLines(list, getID, getPrice, driver, fader);
     CountBundles(getBundleCount);
     TakeOffFreeItems();

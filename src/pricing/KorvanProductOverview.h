@@ -5,7 +5,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "furniture/KorvanProduct.h"
@@ -43,10 +42,7 @@ public:
 
     // The products an order prices: active and enabled furniture whose item number is not
     // "n/a", in registry order, less one scene product for each product another one includes.
-    // `numbers`, when given, keeps each product's item number as it was asked for.
-    using ItemNumbers = std::unordered_map<const Furniture::KorvanProduct*, std::string>;
-    [[nodiscard]] static std::vector<Furniture::KorvanProduct*> PricedSceneProducts(
-        ItemNumbers* numbers = nullptr);
+    [[nodiscard]] static std::vector<Furniture::KorvanProduct*> PricedSceneProducts();
     // The order of the scene as it stands: item numbers, bundle counts and prices from
     // `pricelist` (none prices every line 0).
     [[nodiscard]] static KorvanProductOverview OfScene(const Pricelist* pricelist,
@@ -87,10 +83,25 @@ protected:
                       Furniture::KorvanProduct& referenceProduct) override;
 
 private:
+    // The priced products with each one's item number as it was asked for.
+    struct PricedScene {
+        std::vector<Furniture::KorvanProduct*> products;
+        std::vector<std::string> numbers;
+    };
+    [[nodiscard]] static PricedScene PriceScene();
+    KorvanProductOverview(const PricedScene& priced, Furniture::KorvanProduct* driver,
+                          Furniture::KorvanProduct* fader, Furniture::KorvanProduct* doorstop,
+                          const Pricelist* pricelist);
+
     void Build(const std::vector<Furniture::KorvanProduct*>& list, const GetID& getID,
                const GetPrice& getPrice, const GetBundleCount& getBundleCount,
                Furniture::KorvanProduct* driver, Furniture::KorvanProduct* fader,
                const Pricelist* pricelist);
+    // Everything after grouping: driver lines, sets, free items, packages and the total.
+    void Complete(const std::vector<Furniture::KorvanProduct*>& list, const GetID& getID,
+                  const GetPrice& getPrice, const GetBundleCount& getBundleCount,
+                  Furniture::KorvanProduct* driver, Furniture::KorvanProduct* fader,
+                  const Pricelist* pricelist);
     void AddDriverLines(const std::vector<Furniture::KorvanProduct*>& list, const GetID& getID,
                         const GetPrice& getPrice, Furniture::KorvanProduct* driver,
                         Furniture::KorvanProduct* fader);

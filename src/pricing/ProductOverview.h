@@ -53,12 +53,22 @@ protected:
     // Kept out of the constructors' own work so that a derived overview's SetExtraData is the
     // one called.
     void Group(const std::vector<T1*>& list, const GetID& getID, const GetPrice& getPrice) {
+        GroupBy(
+            list, [&getID](std::size_t, T1& product) { return getID(product); },
+            [&getPrice](const std::string&, T1& product) { return getPrice(product); });
+    }
+    // As Group, for callers that know the ids already: `idAt(i, product)` is the id of list[i],
+    // and `priceOf(id, product)` the unit price of a new line.
+    template <class IdAt, class PriceOf>
+    void GroupBy(const std::vector<T1*>& list, const IdAt& idAt, const PriceOf& priceOf) {
         static_assert(std::is_base_of_v<ProductOverviewLine, T2>);
         std::unordered_map<std::string, T2*> byId;
-        for (T1* product : list) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            T1* product = list[i];
             if (product == nullptr)
                 continue;
-            std::string id = getID(*product);
+            // A reference where the caller keeps the ids, a temporary otherwise.
+            const auto& id = idAt(i, *product);
             if (auto found = byId.find(id); found != byId.end()) {
                 ++found->second->count;
                 continue;
@@ -66,9 +76,9 @@ protected:
             auto line = std::make_shared<T2>();
             line->id = id;
             line->count = 1;
-            line->singlePrice = getPrice(*product);
+            line->singlePrice = priceOf(line->id, *product);
             SetExtraData(*line, *product);
-            byId.emplace(std::move(id), line.get());
+            byId.emplace(line->id, line.get());
             products.push_back(std::move(line));
         }
     }

@@ -55,7 +55,7 @@ void VarenrBundle::UpdateStatus() {
         return;
     }
     int count = 0;
-    for (Product* candidate : parent->GetSupportedProducts(true)) {
+    for (Product* candidate : SupportWalks::Of(*parent)) {
         if (!IsLikePart(*own, *candidate))
             continue;
         ++count;
@@ -83,11 +83,42 @@ const KorvanMaterial* VarenrBundle::FinishOf(const Product& part) {
 }
 
 bool VarenrBundle::IsMasterOfSameKind(const Product& other) const {
-    for (const VarenrBundle* rule : other.GetObject().GetComponents<VarenrBundle>()) {
-        if (typeid(*rule) == typeid(*this) && rule->bundleStatus == BundleStatus::Master)
+    // A component of this rule's own type is a set rule; no list of them is made per question.
+    const Engine::SceneObject& object = other.GetObject();
+    for (std::size_t i = 0; i < object.GetComponentCount(); ++i) {
+        const Engine::Component& component = object.GetComponentAt(i);
+        if (typeid(component) == typeid(*this) &&
+            static_cast<const VarenrBundle&>(component).bundleStatus == BundleStatus::Master)
             return true;
     }
     return false;
+}
+
+namespace {
+thread_local VarenrBundle::SupportWalks* currentWalks = nullptr;
+}  // namespace
+
+VarenrBundle::SupportWalks::SupportWalks() {
+    if (currentWalks == nullptr)
+        currentWalks = this;
+}
+
+VarenrBundle::SupportWalks::~SupportWalks() {
+    if (currentWalks == this)
+        currentWalks = nullptr;
+}
+
+const std::vector<Product*>& VarenrBundle::SupportWalks::Of(Product& support) {
+    if (currentWalks == nullptr) {
+        thread_local std::vector<Product*> single;
+        single.clear();
+        support.AddSupportedProducts(single, true);
+        return single;
+    }
+    auto [found, added] = currentWalks->trees.try_emplace(&support);
+    if (added)
+        support.AddSupportedProducts(found->second, true);
+    return found->second;
 }
 
 void VarenrBundleStandard::Bundle::VisitFields(Engine::FieldVisitor& visitor) {

@@ -5,6 +5,8 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "pricing/Varenr.h"
 
@@ -26,6 +28,27 @@ public:
     // The status is refreshed from the scene on every request, so parts added, moved or removed
     // (the master included) are priced as the scene stands; an unchanged scene keeps its master.
     [[nodiscard]] std::optional<std::string> GetValue(const Materials& hMaterials) override;
+
+    // While one lives on this thread, each support's tree is walked once for all the parts on
+    // it, instead of once per part asked: for callers that ask a whole room for its numbers and
+    // change no support on the way. Nested ones leave the outermost in charge.
+    class SupportWalks {
+    public:
+        SupportWalks();
+        ~SupportWalks();
+        SupportWalks(const SupportWalks&) = delete;
+        SupportWalks& operator=(const SupportWalks&) = delete;
+
+    private:
+        friend class VarenrBundle;
+        // The products resting on `support`, recursively, as GetSupportedProducts gives them.
+        [[nodiscard]] static const std::vector<StandardConfigurator::Product*>& Of(
+            StandardConfigurator::Product& support);
+
+        std::unordered_map<const StandardConfigurator::Product*,
+                           std::vector<StandardConfigurator::Product*>>
+            trees;
+    };
 
 protected:
     VarenrBundle() = default;

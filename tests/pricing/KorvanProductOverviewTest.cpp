@@ -33,6 +33,7 @@ protected:
     KorvanProductOverviewTest() {
         const Engine::AssetLoadResult loaded = assets.LoadSources({{"overview.json", kPackages},
                                                                    {"kit.json", kKit},
+                                                                   {"any.json", kAnyFinishKit},
                                                                    {"leg.json", kLeg},
                                                                    {"driver.json", kDriver},
                                                                    {"fader.json", kFader}});
@@ -111,6 +112,14 @@ protected:
                     { "$type": "VarenrFixed", "varenr": "KIT" } ],
     "children": [ { "name": "leg", "components": [ { "$type": "SnapPoint",
         "collisionCheck": false, "startProduct": "template:overview_leg#DraggableSnap" } ] } ] })";
+    // Includes a leg of whatever finish.
+    static constexpr const char* kAnyFinishKit = R"(
+  { "$template": "overview_any_kit", "name": "Kit",
+    "components": [ { "$type": "KorvanProduct", "hMaterials": ["asset:finish/81"] },
+                    { "$type": "VarenrFixed", "varenr": "KIT" } ],
+    "children": [ { "name": "leg", "components": [ { "$type": "KorvanSnapPoint",
+        "collisionCheck": false, "includedSetting": "Always",
+        "startProduct": "template:overview_leg#DraggableSnap" } ] } ] })";
     static constexpr const char* kLeg = R"(
   { "$template": "overview_leg", "name": "Leg",
     "components": [ { "$type": "KorvanProduct", "hMaterials": ["asset:finish/81"] },
@@ -289,6 +298,39 @@ TEST_F(KorvanProductOverviewTest, PricedProductsLeaveOutHiddenUnpricedAndInclude
     looseLeg.hMaterials = {&Finish("82")};
     keptLeg->hMaterials = {&Finish("82")};
     EXPECT_THAT(Lines(Overview()), ElementsAre("KIT 2x900", "LEG 2x40"));
+}
+
+TEST_F(KorvanProductOverviewTest, IncludedProductsSkipOtherFinishesAndProductsDroppedBefore) {
+    KorvanProduct& otherFinishLeg = Place("overview_leg");
+    KorvanProduct& kitFinishLeg = Place("overview_leg");
+    KorvanProduct& kit = Place("overview_kit");
+    Place("overview_any_kit");
+    Frame();
+    otherFinishLeg.hMaterials = {&Finish("82")};
+    kit.hMaterials = {&Finish("82")};
+
+    // The kit's pair passes over the legs of finish 81 to the first of 82; the next kit takes
+    // any finish, so it passes over that dropped leg to the first still charged.
+    const std::vector<KorvanProduct*> priced = KorvanProductOverview::PricedSceneProducts();
+    EXPECT_EQ(priced.size(), 4u);
+    for (const KorvanProduct* dropped : {&otherFinishLeg, &kitFinishLeg})
+        EXPECT_EQ(std::find(priced.begin(), priced.end(), dropped), priced.end());
+    EXPECT_THAT(Lines(Overview()), ElementsAre("KIT 2x900", "LEG 2x40"));
+}
+
+TEST_F(KorvanProductOverviewTest, EachOverviewFormsTheSetsAsTheSceneStandsThen) {
+    KorvanProduct& rack = Place("pricing_rack");
+    KorvanProduct& first = PlaceOn(rack, "p1", "pricing_shelf");
+    PlaceOn(rack, "p2", "pricing_shelf");
+    Frame();
+    EXPECT_THAT(Lines(Overview()), ElementsAre("RACK 1x100", "B 1x7"));
+
+    PlaceOn(rack, "p3", "pricing_shelf");
+    EXPECT_THAT(Lines(Overview()), ElementsAre("RACK 1x100", "C 1x60"));
+
+    Testing::LogCapture log;
+    ASSERT_TRUE(first.GetComponent<StandardConfigurator::DraggableSnap>()->SetPoint(nullptr));
+    EXPECT_THAT(Lines(Overview()), ElementsAre("RACK 1x100", "A 1x10", "B 1x7"));
 }
 
 }  // namespace
