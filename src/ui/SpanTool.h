@@ -61,7 +61,7 @@ public:
     Engine::Ref<Engine::MeshRenderer> marker;
     Engine::Color markerColor = Engine::Color::White();
     // How much narrower than the stretch a row may be (metres): clicks are not exact.
-    float tolerance = 0.05f;
+    float tolerance = 0.1f;
     // A click this close to the end of its free stretch (metres) means the end.
     float snap = 0.15f;
     // Where wall modules hang: their bottom's height above the floor (metres).

@@ -147,8 +147,8 @@ TEST_F(SpanToolTest, AStretchThatIsNotFreeOrThatNoRowFitsIsSaidSo) {
         // Across the cabinet, and a first click on it.
         {{-1.0f, 1.0f}, "That stretch of the wall is not free"},
         {{0.1f}, "That stretch of the wall is not free"},
-        // Near the wall's end a click takes the end: 230 cm, which no row comes within 5 cm of.
-        {{-2.9f, -0.7f}, "No rows fit 230 cm"},
+        // Near the wall's end a click takes the end: 235 cm, which no row comes within 10 cm of.
+        {{-2.9f, -0.65f}, "No rows fit 235 cm"},
         // From 2 cm beside the cabinet, which the click snaps to: 80 cm, filled.
         {{0.42f, 1.2f}, "Rows for 80 cm, cheapest first"},
     };
