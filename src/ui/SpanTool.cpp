@@ -438,6 +438,8 @@ void SpanTool::ClearRows() {
 
 void SpanTool::ShowRows() {
     Engine::World* world = GetWorld();
+    if (world == nullptr)
+        return;
     for (const Engine::Ref<Engine::SceneObject>& old : entries) {
         // Deferred: a proposal's own click may be what clears them.
         if (old) {
@@ -446,7 +448,7 @@ void SpanTool::ShowRows() {
         }
     }
     entries.clear();
-    if (!entry || world == nullptr)
+    if (!entry)
         return;
     Engine::SceneObject& source = entry->GetObject();
     source.SetActive(false);
