@@ -26,6 +26,7 @@
 #include "pricing/PriceFormat.h"
 #include "pricing/Pricelist.h"
 #include "server/DealerData.h"
+#include "ui/ListEntries.h"
 #include "ui/NumberInput.h"
 #include "ui/PricelistWindow.h"
 
@@ -456,22 +457,14 @@ void SpanTool::ShowRows() {
         std::min(rows.size(), static_cast<std::size_t>(std::max(0, shownRows)));
     const std::string format = valuta.Value();
     for (std::size_t i = 0; i < count; ++i) {
-        Engine::SceneObject& copy = world->Instantiate(source, source.GetParent());
-        glm::vec3 place = source.transform.localPosition;
-        place.y -= entryHeight * static_cast<float>(i);
-        copy.transform.SetLocalPosition(place);
-        copy.SetActive(true);
+        Engine::SceneObject& copy = ListEntries::Copy(*world, source, i, entryHeight);
         entries.emplace_back(&copy);
-        if (Engine::SceneObject* modules = copy.Find("modules")) {
-            if (auto* label = modules->GetComponent<Engine::Label>())
-                label->SetText(ModulesText(rows[i]));
-        }
-        if (Engine::SceneObject* price = copy.Find("price")) {
-            if (auto* label = price->GetComponent<Engine::Label>())
-                label->SetText(Pricing::PriceFormat::FormatPrice(rows[i].total, format) + "  ·  " +
-                               Filled(orderTotal.Value(), Pricing::PriceFormat::FormatPrice(
-                                                              roomTotal + rows[i].total, format)));
-        }
+        ListEntries::SetText(copy, "modules", ModulesText(rows[i]));
+        ListEntries::SetText(
+            copy, "price",
+            Pricing::PriceFormat::FormatPrice(rows[i].total, format) + "  ·  " +
+                Filled(orderTotal.Value(),
+                       Pricing::PriceFormat::FormatPrice(roomTotal + rows[i].total, format)));
         if (auto* button = copy.GetComponent<Engine::Button>())
             button->SetOnClick([this, i] { Place(i); });
     }

@@ -458,6 +458,21 @@ TEST_F(RobotOrderTest, OnAPhoneTheInspectorIsASheetBelowTheProduct) {
         << "its legs are still in view";
 }
 
+// On an upright 390 x 844 screen: the fill window right of the product menu, the tools bar
+// above the AR button, and the typed 240 cm filled.
+TEST_F(RobotOrderTest, OnAPhoneTheFillWindowKeepsClearOfTheMenuAndTheBarOfTheArButton) {
+    const AppRun run = RunWithServer(Data("span_phone.json"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    using Lines = std::vector<std::pair<std::string, std::string>>;
+    const Lines filled = {{"1280-10", "1"}, {"1245-10", "6"}};
+    EXPECT_EQ(PrintedOrders(run.out), std::vector<Lines>{filled}) << run.out;
+    const Engine::Image open = Decode(folder / "out" / "phone-span.png");
+    EXPECT_GT(ShareIn(open, Area{165, 60, 340, 95}, IsCardWhite), 0.6) << "the window's title row";
+    EXPECT_GT(ShareIn(open, Area{0, 45, 145, 110}, IsCardWhite), 0.6) << "the menu's heading";
+    EXPECT_GT(ShareIn(open, Area{160, 740, 300, 780}, IsCardWhite), 0.5) << "the tools bar";
+    EXPECT_GT(ShareIn(open, Area{322, 800, 372, 828}, IsAccent), 0.5) << "the AR button below it";
+}
+
 TEST_F(RobotRunTest, AnOrderWithoutAReachableServerFailsNamingTheAddress) {
     const AppRun run =
         RunApp(Data("order.json"), SettingsFor("http://127.0.0.1:9/", "korvan-test-secret-1"));

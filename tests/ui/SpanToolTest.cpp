@@ -76,6 +76,14 @@ protected:
     ~SpanToolTest() override { Server::DealerData::Series::SetCurrent(nullptr); }
 
     Surface& BackWall() { return *world.Find("Room/Walls/Back/surface")->GetComponent<Surface>(); }
+    // A cabinet 80 standing on the floor against the back wall, centred at `x`.
+    KorvanProduct& Stand(float x) {
+        KorvanProduct& cabinet = Place(Template("nordvik_cabinet_80"));
+        cabinet.surfaceCollider()->SetSurface(&BackWall());
+        cabinet.surfaceCollider()->SetPosition({x, -BackWall().extents().y});
+        Frames(2);
+        return cabinet;
+    }
     [[nodiscard]] std::string Status() const { return tool->status->GetText(); }
     [[nodiscard]] int RoomTotal() { return order->GetOverview().GetTotalPrice(); }
 
@@ -87,10 +95,7 @@ protected:
 
 TEST_F(SpanToolTest, TwoClicksOnTheWallProposeTheRowsAndOneIsPlacedAsOneUndoStep) {
     ASSERT_TRUE(roomLoaded) << roomLoaded.ToString();
-    KorvanProduct& standing = Place(Template("nordvik_cabinet_80"));
-    standing.surfaceCollider()->SetSurface(&BackWall());
-    standing.surfaceCollider()->SetPosition({2.0f, -BackWall().extents().y});
-    Frames(2);
+    Stand(2.0f);
     const int before = RoomTotal();
     ASSERT_GT(before, 0);
     EXPECT_EQ(Status(), "Click the wall at one end of the stretch, or type a width");
@@ -133,11 +138,7 @@ TEST_F(SpanToolTest, TwoClicksOnTheWallProposeTheRowsAndOneIsPlacedAsOneUndoStep
 
 TEST_F(SpanToolTest, AStretchThatIsNotFreeOrThatNoRowFitsIsSaidSo) {
     ASSERT_TRUE(roomLoaded) << roomLoaded.ToString();
-    const float floor = -BackWall().extents().y;
-    KorvanProduct& standing = Place(Template("nordvik_cabinet_80"));
-    standing.surfaceCollider()->SetSurface(&BackWall());
-    standing.surfaceCollider()->SetPosition({0, floor});
-    Frames(2);
+    Stand(0);
 
     struct Case {
         std::vector<float> clicks;
@@ -185,10 +186,7 @@ TEST_F(SpanToolTest, WallModulesHangAboveTheFloorRowAndEscapeCloses) {
     ASSERT_TRUE(roomLoaded) << roomLoaded.ToString();
     const float floor = -BackWall().extents().y;
     // A floor cabinet does not take the wall modules' band.
-    KorvanProduct& standing = Place(Template("nordvik_cabinet_80"));
-    standing.surfaceCollider()->SetSurface(&BackWall());
-    standing.surfaceCollider()->SetPosition({0, floor});
-    Frames(2);
+    KorvanProduct& standing = Stand(0);
     tool->ChooseWall();
     tool->PickAt(BackWall(), -1.2f);
     tool->PickAt(BackWall(), 1.2f);
