@@ -33,8 +33,10 @@ echo
 
 # The configurator itself: the robot chooses a country and a series on the start-up screens,
 # drags three products from the product menu into the room, puts an LED strip on the large
-# cabinet from the inspector's accessories, adds a driver and a fader in the price list, mails the
-# room from there, writes a screenshot of each screen and prints its order, priced by the server;
+# cabinet from the inspector's accessories, opens the checks badge on it, adds a driver and a
+# fader in the price list, mails the room from there and prints its order, then fills the wall
+# left of the large cabinet with a row from the tools bar's fill window and prints the order
+# again, writing a screenshot of each screen; priced by the server;
 # in a window when there is a display (which then stays open for the user), otherwise headless.
 app=./build/release/app/korvan-configurator
 # A store of its own, emptied each time, so every demo is a first start: the robot picks the
@@ -53,9 +55,12 @@ else
     echo "demo: the product menu in out/menu.png and out/menu-list.png;"
     echo "demo: the furnished room in out/korvan-screen.png and out/korvan-room.png (and .jpg);"
     echo "demo: the inspector's accessories in out/inspector.png, the LED strip's driver note in"
-    echo "demo: out/led-warning.png, the room after it in out/led-room.png;"
+    echo "demo: out/led-warning.png, the room after it in out/led-room.png, the checks badge's list"
+    echo "demo: saying the strip has no driver yet in out/checks.png;"
     echo "demo: the price list with a driver and a fader in out/pricelist.png;"
     echo "demo: the e-mail window with the stored scene's id in out/email.png;"
+    echo "demo: the fill window's rows for the picked 125 cm in out/span.png, the row placed in"
+    echo "demo: out/span-room.png (the second order above);"
     echo "demo: its order lines above are priced from country 1's price list on korvan-server"
 fi
 scene=$(sed -n 's/.*E-mail sent; scene stored as \([A-Za-z0-9]*\).*/\1/p' "$log" | tail -n 1)

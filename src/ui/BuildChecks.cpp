@@ -232,6 +232,16 @@ void FindOpenPacks(const BuildCheck& rule, const std::vector<KorvanProduct*>& pl
                       }});
 }
 
+// Singular and plural apart, as a language may inflect the words for one differently (one LED
+// always needs exactly one driver).
+Dvar::DVarString LightingText(long leds, int drivers) {
+    if (leds == 1)
+        return {"BUILDCHECK_DRIVER_ONE_LED", "{0} LED needs {1} driver and a fader"};
+    if (drivers == 1)
+        return {"BUILDCHECK_DRIVER", "{0} LEDs need {1} driver and a fader"};
+    return {"BUILDCHECK_DRIVERS", "{0} LEDs need {1} drivers and as many faders"};
+}
+
 }  // namespace
 
 std::string BuildFault::Text() const {
@@ -263,18 +273,17 @@ std::vector<BuildFault> BuildChecks::Find(const std::vector<BuildCheck*>& rules)
             if (KorvanProductOverview::driverCountOffset() >= drivers &&
                 KorvanProductOverview::faderCountOffset() >= drivers)
                 continue;
-            faults.push_back(
-                {BuildCheckKind::Lighting,
-                 {},
-                 {"BUILDCHECK_DRIVERS", "{0} LEDs need {1} drivers and as many faders"},
-                 {std::to_string(lit), std::to_string(drivers)},
-                 [drivers] {
-                     auto command = std::make_shared<LightingCountsCommand>(
-                         std::max(drivers, KorvanProductOverview::driverCountOffset()),
-                         std::max(drivers, KorvanProductOverview::faderCountOffset()));
-                     command->Redo();
-                     RuntimeUndo::Record(command);
-                 }});
+            faults.push_back({BuildCheckKind::Lighting,
+                              {},
+                              LightingText(lit, drivers),
+                              {std::to_string(lit), std::to_string(drivers)},
+                              [drivers] {
+                                  auto command = std::make_shared<LightingCountsCommand>(
+                                      std::max(drivers, KorvanProductOverview::driverCountOffset()),
+                                      std::max(drivers, KorvanProductOverview::faderCountOffset()));
+                                  command->Redo();
+                                  RuntimeUndo::Record(command);
+                              }});
             continue;
         }
         if (rule->check == BuildCheckKind::PackOnly) {

@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Widget.h"
+#include "ui/ListEntries.h"
 
 namespace Ui {
 
@@ -73,16 +74,9 @@ void BuildChecksPanel::ShowEntries() {
     Engine::SceneObject& source = entry->GetObject();
     source.SetActive(false);
     for (std::size_t i = 0; i < faults.size(); ++i) {
-        Engine::SceneObject& copy = world->Instantiate(source, source.GetParent());
-        glm::vec3 place = source.transform.localPosition;
-        place.y -= entryHeight * static_cast<float>(i);
-        copy.transform.SetLocalPosition(place);
-        copy.SetActive(true);
+        Engine::SceneObject& copy = ListEntries::Copy(*world, source, i, entryHeight);
         entries.emplace_back(&copy);
-        if (Engine::SceneObject* text = copy.Find("text")) {
-            if (auto* label = text->GetComponent<Engine::Label>())
-                label->SetText(faults[i].Text());
-        }
+        ListEntries::SetText(copy, "text", faults[i].Text());
         const BuildFault fault = faults[i];
         if (auto* focus = copy.GetComponent<Engine::Button>()) {
             focus->SetOnClick([fault] {

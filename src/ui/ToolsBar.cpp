@@ -23,6 +23,7 @@ void ToolsBar::VisitFields(Engine::FieldVisitor& visitor) {
     visitor("menu", menu);
     visitor("cards", cards);
     visitor("margin", margin);
+    visitor("keepAbove", keepAbove);
 }
 
 void ToolsBar::Place() {
@@ -43,8 +44,17 @@ void ToolsBar::Place() {
         if (Shows(card.Get()) && card->GetVirtualRect().x - left >= widget->width)
             right = std::min(right, card->GetVirtualRect().x);
     }
-    widget->SetVirtualRect(
-        {(left + right - widget->width) / 2, screen.y + margin, widget->width, widget->height});
+    const float x = (left + right - widget->width) / 2;
+    float y = screen.y + margin;
+    for (const Engine::Ref<Engine::Widget>& corner : keepAbove) {
+        if (!Shows(corner.Get()))
+            continue;
+        const Engine::Rect taken = corner->GetVirtualRect();
+        if (taken.xMax() > x && taken.xMin() < x + widget->width &&
+            taken.yMin() < y + widget->height)
+            y = std::max(y, taken.yMax() + margin);
+    }
+    widget->SetVirtualRect({x, y, widget->width, widget->height});
 }
 
 }  // namespace Ui

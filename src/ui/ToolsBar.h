@@ -22,8 +22,11 @@ public:
     std::vector<Engine::Ref<Engine::Widget>> cards;
     // Virtual pixels between the screen's bottom and the bar.
     float margin = 12;
+    // Buttons in the screen's bottom corners (the AR button): where the bar would cover one, as
+    // on a phone, it stands `margin` above it instead.
+    std::vector<Engine::Ref<Engine::Widget>> keepAbove;
 
-    // enabled, bar, menu, cards, margin.
+    // enabled, bar, menu, cards, margin, keepAbove.
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
     // Shows or hides the bar and centres it in the room left free; the late hook runs it.

@@ -406,6 +406,42 @@ TEST_F(RobotOrderTest, TheInspectorConfiguresACabinetAndUndoTakesEveryStepBack) 
     EXPECT_GT(ShareIn(undone, room, IsBlueWall), 0.15) << "undo keeps the wall";
 }
 
+// A cabinet from the menu, then the tools bar's fill window: 240 cm typed, the cheapest row of
+// the Nordvik floor modules chosen, and undone from the bar.
+TEST_F(RobotOrderTest, ATypedSpanIsFilledWithTheCheapestRowAndUndoTakesItAway) {
+    const fs::path script = fs::path(KORVAN_SOURCE_DIR) / "scripts" / "robot" / "span.json";
+    const AppRun run = RunWithServer(script.string());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(PrintedLabels(run.out, "UI/span/panel/card/status"),
+              std::vector<std::string>{"Rækker til 240 cm, billigste først"});
+
+    // By the seed's Danish prices six boxes are cheaper than any row with an 80 cm cabinet.
+    const nlohmann::json prices = nlohmann::json::parse(
+        ReadFile(fs::path(KORVAN_SERVER_DATA_DIR) / "pricelists" / "denmark.json"));
+    std::map<std::string, int> priceOf;
+    for (const auto& item : prices["item"])
+        priceOf[item["number"]] = item["price"];
+    ASSERT_LT(3 * priceOf.at("1245-10"), priceOf.at("1280-10") + priceOf.at("1245-10"));
+    using Lines = std::vector<std::pair<std::string, std::string>>;
+    const Lines first = {{"1280-10", "1"}};
+    const Lines filled = {{"1280-10", "1"}, {"1245-10", "6"}};
+    EXPECT_EQ(PrintedOrders(run.out), (std::vector<Lines>{first, filled, first})) << run.out;
+
+    // The window on the right, the picked stretch tinted on the wall left of the cabinet; once
+    // the row is placed both are gone and the boxes stand there.
+    const fs::path out = folder / "out";
+    const Engine::Image open = Decode(out / "span.png");
+    const Engine::Image placed = Decode(out / "span-room.png");
+    // The card's title row.
+    const Area card{870, 110, 1190, 170};
+    const Area stretch{290, 340, 500, 420};
+    const auto isMarker = [](int r, int g, int b) { return g > r + 12 && b > r + 8; };
+    EXPECT_GT(ShareIn(open, card, IsCardWhite), 0.6);
+    EXPECT_LT(ShareIn(placed, card, IsCardWhite), 0.1);
+    EXPECT_GT(ShareIn(open, stretch, isMarker), 0.6);
+    EXPECT_LT(ShareIn(placed, stretch, isMarker), 0.05);
+}
+
 TEST_F(RobotOrderTest, OnAPhoneTheInspectorIsASheetBelowTheProduct) {
     // A cabinet placed on an upright 390 x 844 screen, then clicked.
     const AppRun run = RunWithServer(Data("inspector_phone.json"));
@@ -420,6 +456,21 @@ TEST_F(RobotOrderTest, OnAPhoneTheInspectorIsASheetBelowTheProduct) {
     EXPECT_LT(ShareIn(inspected, product, IsCardWhite), 0.1) << "the cabinet is not covered";
     EXPECT_NEAR(ShareIn(inspected, product, IsBlack), ShareIn(room, product, IsBlack), 0.02)
         << "its legs are still in view";
+}
+
+// On an upright 390 x 844 screen: the fill window right of the product menu, the tools bar
+// above the AR button, and the typed 240 cm filled.
+TEST_F(RobotOrderTest, OnAPhoneTheFillWindowKeepsClearOfTheMenuAndTheBarOfTheArButton) {
+    const AppRun run = RunWithServer(Data("span_phone.json"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    using Lines = std::vector<std::pair<std::string, std::string>>;
+    const Lines filled = {{"1280-10", "1"}, {"1245-10", "6"}};
+    EXPECT_EQ(PrintedOrders(run.out), std::vector<Lines>{filled}) << run.out;
+    const Engine::Image open = Decode(folder / "out" / "phone-span.png");
+    EXPECT_GT(ShareIn(open, Area{165, 60, 340, 95}, IsCardWhite), 0.6) << "the window's title row";
+    EXPECT_GT(ShareIn(open, Area{0, 45, 145, 110}, IsCardWhite), 0.6) << "the menu's heading";
+    EXPECT_GT(ShareIn(open, Area{160, 740, 300, 780}, IsCardWhite), 0.5) << "the tools bar";
+    EXPECT_GT(ShareIn(open, Area{322, 800, 372, 828}, IsAccent), 0.5) << "the AR button below it";
 }
 
 TEST_F(RobotRunTest, AnOrderWithoutAReachableServerFailsNamingTheAddress) {
@@ -524,10 +575,24 @@ TEST_F(StartUpTest, ThreeProductsDraggedFromTheMenuAreOrdered) {
 
     ExpectOrderLines(run.out, "denmark.json", "da", kFurnishedWithLedOrder);
     EXPECT_EQ(Count(run.err, "E-mail sent; scene stored as "), 1) << run.err;
+    // After the mail, two clicks left of the large cabinet pick 125 cm, which three boxes fill
+    // most cheaply.
+    EXPECT_EQ(PrintedLabels(run.out, "UI/span/panel/card/status"),
+              std::vector<std::string>{"Rækker til 125 cm, billigste først"});
+    std::vector<std::pair<std::string, std::string>> filled;
+    for (const auto& [number, count] : kFurnishedWithLedOrder)
+        filled.emplace_back(number, std::to_string(number == "1245-10" ? count + 3 : count));
+    const auto orders = PrintedOrders(run.out);
+    ASSERT_EQ(orders.size(), 2u) << run.out;
+    EXPECT_EQ(orders[1], filled) << run.out;
     for (const char* screen :
          {"start-country.png", "start-series.png", "menu.png", "menu-list.png", "korvan-screen.png",
-          "korvan-room.png", "inspector.png", "led-room.png", "pricelist.png", "email.png"})
+          "korvan-room.png", "inspector.png", "led-room.png", "checks.png", "pricelist.png",
+          "email.png", "span.png", "span-room.png"})
         EXPECT_TRUE(fs::exists(folder / "out" / screen)) << screen;
+    // The checks badge opened on the LED strip that has no driver yet: its list below the bar.
+    EXPECT_GT(ShareIn(Decode(folder / "out" / "checks.png"), Area{300, 100, 810, 160}, IsCardWhite),
+              0.6);
     // The driver note's right end lies over the inspector's accessory row: the note is on top.
     EXPECT_GT(
         ShareIn(Decode(folder / "out" / "led-warning.png"), Area{860, 360, 915, 390}, IsCardWhite),

@@ -101,7 +101,7 @@ TEST_F(BuildChecksTest, EachFaultIsFixedByItsButtonAsOneUndoStepAndUndone) {
 
     const std::vector<std::string> faulty = {
         "NeedsBase: nordvik_cabinet_80: Nordvik cabinet 80 cm stands without legs or plinth",
-        "Lighting: -: 1 LEDs need 1 drivers and as many faders",
+        "Lighting: -: 1 LED needs 1 driver and a fader",
         "HingeClash: nordvik_cabinet_40: Nordvik cabinet 40 cm: its door hinges against its "
         "neighbour's",
         "InsideWall: lunde_wall_cabinet_60: Lunde wall cabinet 60 cm reaches past the end of its "
@@ -134,6 +134,23 @@ TEST_F(BuildChecksTest, EachFaultIsFixedByItsButtonAsOneUndoStepAndUndone) {
     }
     EXPECT_TRUE(Listed().empty());
     EXPECT_GE(Pricing::KorvanProductOverview::driverCountOffset(), 1);
+}
+
+// One LED, several on one driver, and more than one driver's worth each read as they should.
+TEST_F(BuildChecksTest, TheLightingTextCountsLedsAndDriversInSingularAndPlural) {
+    ASSERT_TRUE(roomLoaded) << roomLoaded.ToString();
+    const std::vector<std::pair<int, std::string>> cases = {
+        {1, "1 LED needs 1 driver and a fader"},
+        {2, "2 LEDs need 1 driver and a fader"},
+        {7, "7 LEDs need 2 drivers and as many faders"},
+    };
+    int placed = 0;
+    for (const auto& [leds, text] : cases) {
+        for (; placed < leds; ++placed)
+            Place(Template("nordvik_led_80"));
+        Frame();
+        EXPECT_EQ(Listed(), std::vector<std::string>{"Lighting: -: " + text});
+    }
 }
 
 // The panel as its layout builds it: a badge with its count, a list with a hidden entry whose
@@ -203,7 +220,7 @@ TEST_F(BuildChecksPanelTest, TheBadgeCountsTheFaultsAndItsListFixesThemOneByOne)
     EXPECT_FALSE(panel->list->GetObject().IsActiveSelf()) << "the list waits for the badge";
 
     panel->Toggle();
-    const std::vector<std::string> listed = {"1 LEDs need 1 drivers and as many faders",
+    const std::vector<std::string> listed = {"1 LED needs 1 driver and a fader",
                                              "Lunde hook is sold in packs of 2: 1 placed"};
     ASSERT_EQ(Entries(), listed);
 

@@ -88,6 +88,34 @@ TEST_F(ToolsBarTest, CentresInTheRoomLeftFreeAtTheBottom) {
     }
 }
 
+TEST_F(ToolsBarTest, StandsAboveACornerButtonItWouldCover) {
+    // 76 x 48, 14 from the bottom right corner, as the AR button.
+    Engine::Widget& corner = Widget(*world.Find("UI"), "ar");
+    corner.SetAnchors(nullptr, 0, 0, 0, 0);
+    corner.leftAnchor = {true, {}, 1, -90};
+    corner.rightAnchor = {true, {}, 1, -14};
+    corner.bottomAnchor = {true, {}, 0, 14};
+    corner.topAnchor = {true, {}, 0, 62};
+    toolsBar->keepAbove = {&corner};
+    const struct {
+        const char* name;
+        int width, height;
+        float bottom;
+    } cases[] = {
+        {"desktop: the bar stands left of it", 1280, 720, 12},
+        {"phone: the bar would cover it", 390, 844, 62 + 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        input.SetScreenSize(c.width, c.height);
+        Settle();
+        EXPECT_NEAR(bar->GetVirtualRect().y, c.bottom, 0.01f);
+    }
+    corner.GetObject().SetActive(false);
+    Settle();
+    EXPECT_NEAR(bar->GetVirtualRect().y, 12, 0.01f) << "a hidden button takes no room";
+}
+
 TEST_F(ToolsBarTest, ShowsOnlyWithTheProductMenu) {
     Settle();
     EXPECT_TRUE(bar->GetObject().IsActiveSelf());
