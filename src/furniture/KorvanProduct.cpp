@@ -134,6 +134,16 @@ bool KorvanProduct::IsMaterialAvailable(const KorvanMaterial* m) {
     });
 }
 
+std::size_t KorvanProduct::CountAvailableGroupEntries() {
+    std::size_t entries = 0;
+    for (const Engine::Ref<ProductMaterialInfo>& slot : materialInfo()) {
+        if (slot && slot->group >= 0 && static_cast<std::size_t>(slot->group) >= entries &&
+            slot->HasMaterials())
+            entries = static_cast<std::size_t>(slot->group) + 1;
+    }
+    return entries;
+}
+
 void KorvanProduct::PadMaterials(std::size_t count) {
     if (hMaterials.size() < count)
         hMaterials.resize(count);
@@ -159,8 +169,9 @@ std::vector<KorvanProduct*> KorvanProduct::GetMaterialChangeTargets(KorvanMateri
 
 void KorvanProduct::ShowMaterial(KorvanMaterial* hMaterial, int group) {
     // An entry for every group up to the highest that offers finishes, as the first frame
-    // keeps them: the index is the group.
-    PadMaterials(GetAvailableMaterials().size());
+    // keeps them: the index is the group. Only the count is needed here, not the finish lists,
+    // which a load asks for once per group of every product.
+    PadMaterials(CountAvailableGroupEntries());
     if (group < 0)
         return;
     // Group 0 is the product's own finish, which its item number reads even where no slot

@@ -45,7 +45,8 @@ struct PriceGroup {
 
     // The offered finishes in the order of the finish table, without the dealer's exclusions.
     [[nodiscard]] std::vector<KorvanMaterial*> GetMaterials() const;
-    [[nodiscard]] bool HasMaterials() const { return !GetMaterials().empty(); }
+    // Whether GetMaterials() would give any, stopping at the first.
+    [[nodiscard]] bool HasMaterials() const;
     [[nodiscard]] bool HasMaterial(const std::string& hMaterialId) const;
     // The dealer excludes the name key of the finish with this id.
     [[nodiscard]] static bool ExcludesMaterial(const std::string& id);
