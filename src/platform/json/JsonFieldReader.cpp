@@ -234,25 +234,56 @@ JsonFieldReader::JsonFieldReader(const Json* objectValue, const Json* elementVal
     : object(objectValue),
       element(elementValue),
       path(std::move(valuePath)),
-      context(&readContext),
-      consumed(objectValue ? objectValue->size() : 0, false) {}
+      context(&readContext) {
+    if (object && context->IsStrict())
+        consumed.assign(object->size(), false);
+}
+
+JsonFieldReader::JsonFieldReader(const Json* objectValue, const Json* elementValue,
+                                 const JsonFieldReader& parentReader, const char* name,
+                                 std::size_t index)
+    : object(objectValue),
+      element(elementValue),
+      parent(&parentReader),
+      parentMember(name),
+      parentIndex(index),
+      context(parentReader.context) {
+    if (object && context->IsStrict())
+        consumed.assign(object->size(), false);
+}
 
 JsonFieldReader JsonFieldReader::ForElement(const Json& value, std::string elementPath,
                                             JsonReadContext& readContext) {
     return JsonFieldReader(nullptr, &value, std::move(elementPath), readContext);
 }
 
+std::string JsonFieldReader::Path() const {
+    if (!parent)
+        return path;
+    std::string base = parent->MemberPath(parentMember);
+    return parentIndex == kNoIndex ? base : JsonElementPath(base, parentIndex);
+}
+
+std::string JsonFieldReader::MemberPath(const char* name) const {
+    return element ? Path() : JoinJsonPath(Path(), name);
+}
+
 const Json* JsonFieldReader::Member(const char* name, std::string& memberPath) {
-    if (element) {
-        memberPath = path;
+    memberPath = MemberPath(name);
+    return Find(name);
+}
+
+const Json* JsonFieldReader::Find(const char* name) {
+    if (element)
         return element;
-    }
-    declared.emplace_back(name);
-    memberPath = JoinJsonPath(path, name);
+    const bool strict = context->IsStrict();
+    if (strict)
+        declared.emplace_back(name);
     std::size_t index = 0;
     for (auto it = object->begin(); it != object->end(); ++it, ++index) {
         if (it.key() == name) {
-            consumed[index] = true;
+            if (strict)
+                consumed[index] = true;
             return &it.value();
         }
     }
@@ -261,8 +292,7 @@ const Json* JsonFieldReader::Member(const char* name, std::string& memberPath) {
 
 template <class T, class Convert>
 void JsonFieldReader::Read(const char* name, T& value, const char* expected, Convert convert) {
-    std::string memberPath;
-    const Json* member = Member(name, memberPath);
+    const Json* member = Find(name);
     if (!member || (member->is_null() && !context->IsStrict())) {
         return;
     }
@@ -272,8 +302,8 @@ void JsonFieldReader::Read(const char* name, T& value, const char* expected, Con
         value = converted;
         return;
     }
-    context->Problem(memberPath, std::string("expected ") + expected + ", got " +
-                                     (got.empty() ? JsonKindName(*member) : got));
+    context->Problem(MemberPath(name), std::string("expected ") + expected + ", got " +
+                                           (got.empty() ? JsonKindName(*member) : got));
 }
 
 void JsonFieldReader::Field(const char* name, bool& value) {
@@ -324,14 +354,13 @@ void JsonFieldReader::Field(const char* name, Rect& value) {
 }
 
 void JsonFieldReader::Enum(const char* name, int& value, const EnumTable& table) {
-    std::string memberPath;
-    const Json* member = Member(name, memberPath);
+    const Json* member = Find(name);
     if (!member || (member->is_null() && !context->IsStrict())) {
         return;
     }
     if (member->is_string()) {
         if (!table.ValueOf(member->get<std::string>(), value)) {
-            context->Problem(memberPath,
+            context->Problem(MemberPath(name),
                              "expected " + EnumExpected(table) + ", got " + member->dump());
         }
         return;
@@ -343,14 +372,13 @@ void JsonFieldReader::Enum(const char* name, int& value, const EnumTable& table)
         value = number;
         return;
     }
-    context->Problem(memberPath,
+    context->Problem(MemberPath(name),
                      "expected " + EnumExpected(table) + ", got " +
                          (member->is_number() ? member->dump() : JsonKindName(*member)));
 }
 
 void JsonFieldReader::Reference(const char* name, RefBase& ref, const RefType& type) {
-    std::string memberPath;
-    const Json* member = Member(name, memberPath);
+    const Json* member = Find(name);
     if (!member) {
         return;
     }
@@ -359,64 +387,65 @@ void JsonFieldReader::Reference(const char* name, RefBase& ref, const RefType& t
         return;
     }
     if (member->is_object() && context->readInlineObject) {
-        if (Object* created = context->readInlineObject(*member, memberPath, type, *context)) {
+        if (Object* created =
+                context->readInlineObject(*member, MemberPath(name), type, *context)) {
             ref.Set(created);
         }
         return;
     }
     if (!member->is_string()) {
-        context->Problem(memberPath, "expected a reference, got " + JsonKindName(*member));
+        context->Problem(MemberPath(name), "expected a reference, got " + JsonKindName(*member));
         return;
     }
     const std::string text = member->get<std::string>();
     if (!context->resolveReference) {
-        context->Problem(memberPath, "cannot resolve the reference \"" + text +
-                                         "\": references are not read here");
+        context->Problem(MemberPath(name), "cannot resolve the reference \"" + text +
+                                               "\": references are not read here");
         return;
     }
     const JsonReferenceTarget target = context->resolveReference(text, type);
     if (!target.error.empty()) {
-        context->Problem(memberPath, target.error);
+        context->Problem(MemberPath(name), target.error);
         return;
     }
     if (target.object && !type.accepts(target.object)) {
-        context->Problem(memberPath, std::string("expected a reference to ") + type.typeName +
-                                         ", got \"" + text + "\" (" +
-                                         WithArticle(target.object->GetType().name) + ")");
+        context->Problem(MemberPath(name), std::string("expected a reference to ") + type.typeName +
+                                               ", got \"" + text + "\" (" +
+                                               WithArticle(target.object->GetType().name) + ")");
         return;
     }
     ref.Set(target.object);
 }
 
 void JsonFieldReader::List(const char* name, ListAccess& list) {
-    std::string memberPath;
-    const Json* member = Member(name, memberPath);
+    const Json* member = Find(name);
     if (!member || (member->is_null() && !context->IsStrict())) {
         return;
     }
     if (!member->is_array()) {
-        context->Problem(memberPath, "expected an array of " + ElementKind(list).plural + ", got " +
-                                         JsonKindName(*member));
+        context->Problem(MemberPath(name), "expected an array of " + ElementKind(list).plural +
+                                               ", got " + JsonKindName(*member));
         return;
     }
     list.Resize(member->size());
     for (std::size_t i = 0; i < member->size(); ++i) {
-        JsonFieldReader reader = ForElement((*member)[i], JsonElementPath(memberPath, i), *context);
+        JsonFieldReader reader(nullptr, &(*member)[i], *this, name, i);
         list.VisitElement(i, reader);
     }
 }
 
 void JsonFieldReader::Record(const char* name, RecordAccess& record) {
-    std::string memberPath;
-    const Json* member = Member(name, memberPath);
+    const Json* member = Find(name);
     if (!member || (member->is_null() && !context->IsStrict())) {
         return;
     }
     if (!member->is_object()) {
-        context->Problem(memberPath, "expected an object, got " + JsonKindName(*member));
+        context->Problem(MemberPath(name), "expected an object, got " + JsonKindName(*member));
         return;
     }
-    ReadJsonObject(*member, memberPath, record, *context);
+    JsonFieldReader reader(member, nullptr, *this, name, kNoIndex);
+    record.VisitFields(reader);
+    reader.ReportUnknownMembers();
 }
 
 void JsonFieldReader::ReportUnknownMembers(std::initializer_list<std::string_view> reserved) {
@@ -442,7 +471,7 @@ void JsonFieldReader::ReportUnknownMembers(std::initializer_list<std::string_vie
             isReserved = isReserved || key == it.key();
         }
         if (!isReserved) {
-            context->Error(JoinJsonPath(path, it.key()),
+            context->Error(JoinJsonPath(Path(), it.key()),
                            known.empty() ? "unknown field (this object has no fields)"
                                          : "unknown field (the fields here are " + known + ")");
         }
