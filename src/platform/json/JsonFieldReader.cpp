@@ -1,5 +1,6 @@
 #include "platform/json/JsonFieldReader.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -197,6 +198,94 @@ struct RectFields {
         visitor("width", rect.width);
         visitor("height", rect.height);
     }
+};
+
+// Builds the same tree as nlohmann's own parser (a repeated key keeps its first place and takes
+// the last value), but gathers each object's and array's members first and moves them in at
+// once: a scene document holds thousands of records, and growing every member list one entry at
+// a time, copying each key and string on the way, was most of reading it.
+class DocumentBuilder {
+public:
+    bool null() { return Add(Json(nullptr)); }
+    bool boolean(bool value) { return Add(Json(value)); }
+    bool number_integer(Json::number_integer_t value) { return Add(Json(value)); }
+    bool number_unsigned(Json::number_unsigned_t value) { return Add(Json(value)); }
+    bool number_float(Json::number_float_t value, const Json::string_t&) {
+        return Add(Json(value));
+    }
+    bool string(Json::string_t& value) { return Add(Json(std::move(value))); }
+    bool binary(Json::binary_t& value) { return Add(Json(std::move(value))); }
+    bool start_object(std::size_t) {
+        open.push_back({values.size(), keys.size()});
+        return true;
+    }
+    bool key(Json::string_t& name) {
+        keys.push_back(std::move(name));
+        return true;
+    }
+    bool end_object() {
+        const Open started = open.back();
+        open.pop_back();
+        Json object(Json::value_t::object);
+        auto& members = object.get_ref<Json::object_t&>();
+        members.reserve(values.size() - started.values);
+        for (std::size_t i = 0; started.values + i < values.size(); ++i) {
+            std::string& name = keys[started.keys + i];
+            Json& value = values[started.values + i];
+            const auto same =
+                std::find_if(members.begin(), members.end(),
+                             [&name](const auto& member) { return member.first == name; });
+            if (same != members.end())
+                same->second = std::move(value);
+            else
+                members.emplace_back(std::move(name), std::move(value));
+        }
+        Close(started);
+        return Add(std::move(object));
+    }
+    bool start_array(std::size_t) {
+        open.push_back({values.size(), keys.size()});
+        return true;
+    }
+    bool end_array() {
+        const Open started = open.back();
+        open.pop_back();
+        Json array(Json::value_t::array);
+        auto& elements = array.get_ref<Json::array_t&>();
+        elements.reserve(values.size() - started.values);
+        for (std::size_t i = started.values; i < values.size(); ++i)
+            elements.push_back(std::move(values[i]));
+        Close(started);
+        return Add(std::move(array));
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& failure) {
+        error = failure.what();
+        return false;
+    }
+
+    [[nodiscard]] Json TakeRoot() { return std::move(values.front()); }
+    [[nodiscard]] const std::string& Error() const { return error; }
+
+private:
+    // Where an open object's or array's members start on the stacks.
+    struct Open {
+        std::size_t values;
+        std::size_t keys;
+    };
+
+    bool Add(Json&& value) {
+        values.push_back(std::move(value));
+        return true;
+    }
+    void Close(const Open& started) {
+        values.erase(values.begin() + static_cast<std::ptrdiff_t>(started.values), values.end());
+        keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(started.keys), keys.end());
+    }
+
+    std::vector<Json> values;
+    std::vector<std::string> keys;
+    std::vector<Open> open;
+    std::string error;
 };
 
 }  // namespace
@@ -490,27 +579,32 @@ bool ParseJson(std::string_view text, Json& out, std::string& error) {
         error = "the text is empty";
         return false;
     }
+    std::string message;
     try {
-        out = Json::parse(text.begin(), text.end());
-        return true;
-    } catch (const Json::exception& failure) {
-        // Not only syntax errors: a number too large for a double ("1e999") is an out-of-range
-        // error. nlohmann's own text carries the line and column; its "[json.exception...]"
-        // prefix is noise for an author.
-        std::string message = failure.what();
-        const std::size_t at = message.find("parse error at ");
-        const std::size_t plain = message.find("parse error: ");
-        const std::size_t tag = message.find("] ");
-        if (at != std::string::npos) {
-            message = message.substr(at + 15);
-        } else if (plain != std::string::npos) {
-            message = message.substr(plain + 13);
-        } else if (tag != std::string::npos) {
-            message = message.substr(tag + 2);
+        DocumentBuilder builder;
+        if (Json::sax_parse(text.begin(), text.end(), &builder)) {
+            out = builder.TakeRoot();
+            return true;
         }
-        error = message;
-        return false;
+        message = builder.Error();
+    } catch (const Json::exception& failure) {
+        message = failure.what();
     }
+    // Not only syntax errors: a number too large for a double ("1e999") is an out-of-range
+    // error. nlohmann's own text carries the line and column; its "[json.exception...]" prefix
+    // is noise for an author.
+    const std::size_t at = message.find("parse error at ");
+    const std::size_t plain = message.find("parse error: ");
+    const std::size_t tag = message.find("] ");
+    if (at != std::string::npos) {
+        message = message.substr(at + 15);
+    } else if (plain != std::string::npos) {
+        message = message.substr(plain + 13);
+    } else if (tag != std::string::npos) {
+        message = message.substr(tag + 2);
+    }
+    error = message;
+    return false;
 }
 
 std::string JsonKindName(const Json& value) {
