@@ -98,14 +98,18 @@ std::vector<std::vector<KorvanMaterial*>> KorvanProduct::GetAvailableMaterials(
     std::vector<std::vector<KorvanMaterial*>> groups;
     groupNames.clear();
     for (const Engine::Ref<ProductMaterialInfo>& slot : materialInfo()) {
-        if (!slot || !slot->HasMaterials() || slot->group < 0)
+        if (!slot || slot->group < 0)
+            continue;
+        // Empty exactly when the slot has no finishes: one lookup of them, not two.
+        const std::vector<KorvanMaterial*> offered = slot->GetMaterials();
+        if (offered.empty())
             continue;
         const auto g = static_cast<std::size_t>(slot->group);
         while (groups.size() <= g) {
             groups.emplace_back();
             groupNames.emplace_back();
         }
-        for (KorvanMaterial* finish : slot->GetMaterials()) {
+        for (KorvanMaterial* finish : offered) {
             if (std::find(groups[g].begin(), groups[g].end(), finish) == groups[g].end())
                 groups[g].push_back(finish);
         }
@@ -132,6 +136,19 @@ bool KorvanProduct::IsMaterialAvailable(const KorvanMaterial* m) {
     return std::any_of(slots.begin(), slots.end(), [m](const Engine::Ref<ProductMaterialInfo>& s) {
         return s && s->HasMaterial(*m);
     });
+}
+
+void KorvanProduct::PadMaterialsToAvailableGroups() {
+    // Padding only ever lengthens the list: where it reaches the highest group of any slot, the
+    // slots' finishes need not be looked up, which a load would do for every group of every
+    // product.
+    std::size_t upper = 0;
+    for (const Engine::Ref<ProductMaterialInfo>& slot : materialInfo()) {
+        if (slot && slot->group >= 0)
+            upper = std::max(upper, static_cast<std::size_t>(slot->group) + 1);
+    }
+    if (hMaterials.size() < upper)
+        PadMaterials(CountAvailableGroupEntries());
 }
 
 std::size_t KorvanProduct::CountAvailableGroupEntries() {
@@ -169,9 +186,8 @@ std::vector<KorvanProduct*> KorvanProduct::GetMaterialChangeTargets(KorvanMateri
 
 void KorvanProduct::ShowMaterial(KorvanMaterial* hMaterial, int group) {
     // An entry for every group up to the highest that offers finishes, as the first frame
-    // keeps them: the index is the group. Only the count is needed here, not the finish lists,
-    // which a load asks for once per group of every product.
-    PadMaterials(CountAvailableGroupEntries());
+    // keeps them: the index is the group.
+    PadMaterialsToAvailableGroups();
     if (group < 0)
         return;
     // Group 0 is the product's own finish, which its item number reads even where no slot

@@ -161,6 +161,8 @@ private:
     void PadMaterials(std::size_t count);
     // How many lists GetAvailableMaterials() gives: one past the highest group with finishes.
     [[nodiscard]] std::size_t CountAvailableGroupEntries();
+    // PadMaterials(CountAvailableGroupEntries()).
+    void PadMaterialsToAvailableGroups();
 
     std::vector<Engine::Ref<ProductMaterialInfo>> _materialInfo;
     bool materialInfoFetched = false;
