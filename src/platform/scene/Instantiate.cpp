@@ -52,6 +52,13 @@ SceneObject& World::Instantiate(const SceneObject& source, SceneObject* parent) 
 SceneObject& World::InstantiateTogether(const std::vector<const SceneObject*>& sources,
                                         SceneObject* parent) {
     CopyContext context;
+    std::size_t entries = 0;
+    for (const SceneObject* source : sources) {
+        const_cast<SceneObject&>(*source).ForEachInTree(
+            [&entries](SceneObject& node) { entries += 1 + node.GetComponentCount(); });
+    }
+    context.copies.reserve(entries);
+    context.components.reserve(entries);
     std::unique_ptr<SceneObject> copy;
     for (const SceneObject* source : sources) {
         // Reading fields goes through the same visitor as writing them; the source is not
