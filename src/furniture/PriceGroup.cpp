@@ -110,16 +110,16 @@ std::vector<KorvanMaterial*> PriceGroup::GetMaterials() const {
     return list;
 }
 
-bool PriceGroup::HasMaterials() const {
+KorvanMaterial* PriceGroup::FirstMaterial() const {
     std::vector<KorvanMaterial*> found;
     for (const FinishRow& row : kFinishTable) {
         if (!(this->*row.groupFlag && this->*row.flag))
             continue;
         AddMaterial(found, ListedId(row));
         if (!found.empty())
-            return true;
+            return found.front();
     }
-    return false;
+    return nullptr;
 }
 
 bool PriceGroup::HasMaterial(const std::string& hMaterialId) const {
