@@ -368,12 +368,19 @@ const Json* JsonFieldReader::Find(const char* name) {
     const bool strict = context->IsStrict();
     if (strict)
         declared.emplace_back(name);
-    std::size_t index = 0;
-    for (auto it = object->begin(); it != object->end(); ++it, ++index) {
-        if (it.key() == name) {
+    // Fields are asked for in the order documents are written in, so the search starts after
+    // the member found last: a record's members are then found at the first look.
+    const Json::object_t& members = object->get_ref<const Json::object_t&>();
+    const std::size_t count = members.size();
+    const std::string_view wanted(name);
+    for (std::size_t step = 0; step < count; ++step) {
+        const std::size_t index = (nextMember + step) % count;
+        const auto& member = *(members.begin() + static_cast<std::ptrdiff_t>(index));
+        if (member.first == wanted) {
             if (strict)
                 consumed[index] = true;
-            return &it.value();
+            nextMember = index + 1;
+            return &member.second;
         }
     }
     return nullptr;

@@ -97,6 +97,8 @@ private:
     const char* parentMember = nullptr;
     std::size_t parentIndex = kNoIndex;
     JsonReadContext* context;
+    // Where Find() starts looking.
+    std::size_t nextMember = 0;
     // Strict mode only: what ReportUnknownMembers() needs.
     std::vector<bool> consumed;
     std::vector<std::string> declared;
