@@ -215,17 +215,13 @@ public:
     }
     bool string(Json::string_t& value) { return Add(Json(std::move(value))); }
     bool binary(Json::binary_t& value) { return Add(Json(std::move(value))); }
-    bool start_object(std::size_t) {
-        open.push_back({values.size(), keys.size()});
-        return true;
-    }
+    bool start_object(std::size_t) { return Start(); }
     bool key(Json::string_t& name) {
         keys.push_back(std::move(name));
         return true;
     }
     bool end_object() {
-        const Open started = open.back();
-        open.pop_back();
+        const Open started = Finish();
         Json object(Json::value_t::object);
         auto& members = object.get_ref<Json::object_t&>();
         members.reserve(values.size() - started.values);
@@ -243,13 +239,9 @@ public:
         Close(started);
         return Add(std::move(object));
     }
-    bool start_array(std::size_t) {
-        open.push_back({values.size(), keys.size()});
-        return true;
-    }
+    bool start_array(std::size_t) { return Start(); }
     bool end_array() {
-        const Open started = open.back();
-        open.pop_back();
+        const Open started = Finish();
         Json array(Json::value_t::array);
         auto& elements = array.get_ref<Json::array_t&>();
         elements.reserve(values.size() - started.values);
@@ -276,6 +268,15 @@ private:
     bool Add(Json&& value) {
         values.push_back(std::move(value));
         return true;
+    }
+    bool Start() {
+        open.push_back({values.size(), keys.size()});
+        return true;
+    }
+    Open Finish() {
+        const Open started = open.back();
+        open.pop_back();
+        return started;
     }
     void Close(const Open& started) {
         values.erase(values.begin() + static_cast<std::ptrdiff_t>(started.values), values.end());
