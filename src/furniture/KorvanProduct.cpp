@@ -113,14 +113,18 @@ std::vector<std::vector<KorvanMaterial*>> KorvanProduct::GetAvailableMaterials(
     std::vector<std::vector<KorvanMaterial*>> groups;
     groupNames.clear();
     for (const Engine::Ref<ProductMaterialInfo>& slot : materialInfo()) {
-        if (!slot || !slot->HasMaterials() || slot->group < 0)
+        if (!slot || slot->group < 0)
+            continue;
+        // Empty exactly when the slot has no finishes: one lookup of them, not two.
+        const std::vector<KorvanMaterial*> offered = slot->GetMaterials();
+        if (offered.empty())
             continue;
         const auto g = static_cast<std::size_t>(slot->group);
         while (groups.size() <= g) {
             groups.emplace_back();
             groupNames.emplace_back();
         }
-        for (KorvanMaterial* finish : slot->GetMaterials()) {
+        for (KorvanMaterial* finish : offered) {
             if (std::find(groups[g].begin(), groups[g].end(), finish) == groups[g].end())
                 groups[g].push_back(finish);
         }
@@ -149,6 +153,29 @@ bool KorvanProduct::IsMaterialAvailable(const KorvanMaterial* m) {
     });
 }
 
+void KorvanProduct::PadMaterialsToAvailableGroups() {
+    // Padding only ever lengthens the list: where it reaches the highest group of any slot, the
+    // slots' finishes need not be looked up, which a load would do for every group of every
+    // product.
+    std::size_t upper = 0;
+    for (const Engine::Ref<ProductMaterialInfo>& slot : materialInfo()) {
+        if (slot && slot->group >= 0)
+            upper = std::max(upper, static_cast<std::size_t>(slot->group) + 1);
+    }
+    if (hMaterials.size() < upper)
+        PadMaterials(CountAvailableGroupEntries());
+}
+
+std::size_t KorvanProduct::CountAvailableGroupEntries() {
+    std::size_t entries = 0;
+    for (const Engine::Ref<ProductMaterialInfo>& slot : materialInfo()) {
+        if (slot && slot->group >= 0 && static_cast<std::size_t>(slot->group) >= entries &&
+            slot->HasMaterials())
+            entries = static_cast<std::size_t>(slot->group) + 1;
+    }
+    return entries;
+}
+
 void KorvanProduct::PadMaterials(std::size_t count) {
     if (hMaterials.size() < count)
         hMaterials.resize(count);
@@ -175,7 +202,7 @@ std::vector<KorvanProduct*> KorvanProduct::GetMaterialChangeTargets(KorvanMateri
 void KorvanProduct::ShowMaterial(KorvanMaterial* hMaterial, int group) {
     // An entry for every group up to the highest that offers finishes, as the first frame
     // keeps them: the index is the group.
-    PadMaterials(GetAvailableMaterials().size());
+    PadMaterialsToAvailableGroups();
     if (group < 0)
         return;
     // Group 0 is the product's own finish, which its item number reads even where no slot

@@ -165,6 +165,10 @@ private:
     void PropagateMaterial(KorvanMaterial* hMaterial, int group, const MaterialReach& reach);
     void ShareThroughProxy(KorvanMaterial* hMaterial, int group, const MaterialReach& reach);
     void PadMaterials(std::size_t count);
+    // How many lists GetAvailableMaterials() gives: one past the highest group with finishes.
+    [[nodiscard]] std::size_t CountAvailableGroupEntries();
+    // PadMaterials(CountAvailableGroupEntries()).
+    void PadMaterialsToAvailableGroups();
 
     std::vector<Engine::Ref<ProductMaterialInfo>> _materialInfo;
     bool materialInfoFetched = false;

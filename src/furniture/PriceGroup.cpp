@@ -110,6 +110,18 @@ std::vector<KorvanMaterial*> PriceGroup::GetMaterials() const {
     return list;
 }
 
+KorvanMaterial* PriceGroup::FirstMaterial() const {
+    std::vector<KorvanMaterial*> found;
+    for (const FinishRow& row : kFinishTable) {
+        if (!(this->*row.groupFlag && this->*row.flag))
+            continue;
+        AddMaterial(found, ListedId(row));
+        if (!found.empty())
+            return found.front();
+    }
+    return nullptr;
+}
+
 bool PriceGroup::HasMaterial(const std::string& hMaterialId) const {
     if (ExcludesMaterial(hMaterialId))
         return false;

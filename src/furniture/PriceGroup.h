@@ -45,7 +45,9 @@ struct PriceGroup {
 
     // The offered finishes in the order of the finish table, without the dealer's exclusions.
     [[nodiscard]] std::vector<KorvanMaterial*> GetMaterials() const;
-    [[nodiscard]] bool HasMaterials() const { return !GetMaterials().empty(); }
+    // The first of GetMaterials(), looked up alone; none when it would give none.
+    [[nodiscard]] KorvanMaterial* FirstMaterial() const;
+    [[nodiscard]] bool HasMaterials() const { return FirstMaterial() != nullptr; }
     [[nodiscard]] bool HasMaterial(const std::string& hMaterialId) const;
     // The dealer excludes the name key of the finish with this id.
     [[nodiscard]] static bool ExcludesMaterial(const std::string& id);

@@ -86,9 +86,8 @@ void ProductMaterialInfo::OnCreate() {
         else
             target->SetPropertyBlock(block);
     }
-    const std::vector<KorvanMaterial*> offered = priceGroup.GetMaterials();
-    if (!offered.empty() && offered.front() != nullptr)
-        ChangeMaterial(offered.front()->material.Get());
+    if (KorvanMaterial* first = priceGroup.FirstMaterial())
+        ChangeMaterial(first->material.Get());
     all.Add(*this);
 }
 

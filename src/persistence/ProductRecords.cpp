@@ -89,8 +89,12 @@ void ApplyFinishes(KorvanProduct& product, const SerializedProduct& record) {
     const std::vector<std::string> ids = FinishIds(record);
     // A group the product does not have would only grow its finish list; documents of any size
     // arrive here, so those entries are dropped with one line.
-    const std::size_t groups = std::max<std::size_t>(
-        static_cast<std::size_t>(product.CountMaterialGroups()), product.hMaterials.size());
+    // The groups are only counted where the list does not already cover every id.
+    const std::size_t groups =
+        ids.size() <= product.hMaterials.size()
+            ? product.hMaterials.size()
+            : std::max<std::size_t>(static_cast<std::size_t>(product.CountMaterialGroups()),
+                                    product.hMaterials.size());
     if (ids.size() > groups) {
         Engine::Log::Warning("Scene record for " + record.productKey + " names " +
                                  std::to_string(ids.size()) + " finishes, the product has " +

@@ -1,5 +1,6 @@
 #include "platform/json/JsonFieldReader.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -199,6 +200,95 @@ struct RectFields {
     }
 };
 
+// Builds the same tree as nlohmann's own parser (a repeated key keeps its first place and takes
+// the last value), but gathers each object's and array's members first and moves them in at
+// once: a scene document holds thousands of records, and growing every member list one entry at
+// a time, copying each key and string on the way, was most of reading it.
+class DocumentBuilder {
+public:
+    bool null() { return Add(Json(nullptr)); }
+    bool boolean(bool value) { return Add(Json(value)); }
+    bool number_integer(Json::number_integer_t value) { return Add(Json(value)); }
+    bool number_unsigned(Json::number_unsigned_t value) { return Add(Json(value)); }
+    bool number_float(Json::number_float_t value, const Json::string_t&) {
+        return Add(Json(value));
+    }
+    bool string(Json::string_t& value) { return Add(Json(std::move(value))); }
+    bool binary(Json::binary_t& value) { return Add(Json(std::move(value))); }
+    bool start_object(std::size_t) { return Start(); }
+    bool key(Json::string_t& name) {
+        keys.push_back(std::move(name));
+        return true;
+    }
+    bool end_object() {
+        const Open started = Finish();
+        Json object(Json::value_t::object);
+        auto& members = object.get_ref<Json::object_t&>();
+        members.reserve(values.size() - started.values);
+        for (std::size_t i = 0; started.values + i < values.size(); ++i) {
+            std::string& name = keys[started.keys + i];
+            Json& value = values[started.values + i];
+            const auto same =
+                std::find_if(members.begin(), members.end(),
+                             [&name](const auto& member) { return member.first == name; });
+            if (same != members.end())
+                same->second = std::move(value);
+            else
+                members.emplace_back(std::move(name), std::move(value));
+        }
+        Close(started);
+        return Add(std::move(object));
+    }
+    bool start_array(std::size_t) { return Start(); }
+    bool end_array() {
+        const Open started = Finish();
+        Json array(Json::value_t::array);
+        auto& elements = array.get_ref<Json::array_t&>();
+        elements.reserve(values.size() - started.values);
+        for (std::size_t i = started.values; i < values.size(); ++i)
+            elements.push_back(std::move(values[i]));
+        Close(started);
+        return Add(std::move(array));
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& failure) {
+        error = failure.what();
+        return false;
+    }
+
+    [[nodiscard]] Json TakeRoot() { return std::move(values.front()); }
+    [[nodiscard]] const std::string& Error() const { return error; }
+
+private:
+    // Where an open object's or array's members start on the stacks.
+    struct Open {
+        std::size_t values;
+        std::size_t keys;
+    };
+
+    bool Add(Json&& value) {
+        values.push_back(std::move(value));
+        return true;
+    }
+    bool Start() {
+        open.push_back({values.size(), keys.size()});
+        return true;
+    }
+    Open Finish() {
+        const Open started = open.back();
+        open.pop_back();
+        return started;
+    }
+    void Close(const Open& started) {
+        values.erase(values.begin() + static_cast<std::ptrdiff_t>(started.values), values.end());
+        keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(started.keys), keys.end());
+    }
+
+    std::vector<Json> values;
+    std::vector<std::string> keys;
+    std::vector<Open> open;
+    std::string error;
+};
+
 }  // namespace
 
 std::string JsonReadContext::Format(const std::string& path, std::string_view message) const {
@@ -234,26 +324,64 @@ JsonFieldReader::JsonFieldReader(const Json* objectValue, const Json* elementVal
     : object(objectValue),
       element(elementValue),
       path(std::move(valuePath)),
-      context(&readContext),
-      consumed(objectValue ? objectValue->size() : 0, false) {}
+      context(&readContext) {
+    if (object && context->IsStrict())
+        consumed.assign(object->size(), false);
+}
+
+JsonFieldReader::JsonFieldReader(const Json* objectValue, const Json* elementValue,
+                                 const JsonFieldReader& parentReader, const char* name,
+                                 std::size_t index)
+    : object(objectValue),
+      element(elementValue),
+      parent(&parentReader),
+      parentMember(name),
+      parentIndex(index),
+      context(parentReader.context) {
+    if (object && context->IsStrict())
+        consumed.assign(object->size(), false);
+}
 
 JsonFieldReader JsonFieldReader::ForElement(const Json& value, std::string elementPath,
                                             JsonReadContext& readContext) {
     return JsonFieldReader(nullptr, &value, std::move(elementPath), readContext);
 }
 
+std::string JsonFieldReader::Path() const {
+    if (!parent)
+        return path;
+    std::string base = parent->MemberPath(parentMember);
+    return parentIndex == kNoIndex ? base : JsonElementPath(base, parentIndex);
+}
+
+std::string JsonFieldReader::MemberPath(const char* name) const {
+    return element ? Path() : JoinJsonPath(Path(), name);
+}
+
 const Json* JsonFieldReader::Member(const char* name, std::string& memberPath) {
-    if (element) {
-        memberPath = path;
+    memberPath = MemberPath(name);
+    return Find(name);
+}
+
+const Json* JsonFieldReader::Find(const char* name) {
+    if (element)
         return element;
-    }
-    declared.emplace_back(name);
-    memberPath = JoinJsonPath(path, name);
-    std::size_t index = 0;
-    for (auto it = object->begin(); it != object->end(); ++it, ++index) {
-        if (it.key() == name) {
-            consumed[index] = true;
-            return &it.value();
+    const bool strict = context->IsStrict();
+    if (strict)
+        declared.emplace_back(name);
+    // Fields are asked for in the order documents are written in, so the search starts after
+    // the member found last: a record's members are then found at the first look.
+    const Json::object_t& members = object->get_ref<const Json::object_t&>();
+    const std::size_t count = members.size();
+    const std::string_view wanted(name);
+    for (std::size_t step = 0; step < count; ++step) {
+        const std::size_t index = (nextMember + step) % count;
+        const auto& member = *(members.begin() + static_cast<std::ptrdiff_t>(index));
+        if (member.first == wanted) {
+            if (strict)
+                consumed[index] = true;
+            nextMember = index + 1;
+            return &member.second;
         }
     }
     return nullptr;
@@ -261,8 +389,7 @@ const Json* JsonFieldReader::Member(const char* name, std::string& memberPath) {
 
 template <class T, class Convert>
 void JsonFieldReader::Read(const char* name, T& value, const char* expected, Convert convert) {
-    std::string memberPath;
-    const Json* member = Member(name, memberPath);
+    const Json* member = Find(name);
     if (!member || (member->is_null() && !context->IsStrict())) {
         return;
     }
@@ -272,8 +399,8 @@ void JsonFieldReader::Read(const char* name, T& value, const char* expected, Con
         value = converted;
         return;
     }
-    context->Problem(memberPath, std::string("expected ") + expected + ", got " +
-                                     (got.empty() ? JsonKindName(*member) : got));
+    context->Problem(MemberPath(name), std::string("expected ") + expected + ", got " +
+                                           (got.empty() ? JsonKindName(*member) : got));
 }
 
 void JsonFieldReader::Field(const char* name, bool& value) {
@@ -324,14 +451,13 @@ void JsonFieldReader::Field(const char* name, Rect& value) {
 }
 
 void JsonFieldReader::Enum(const char* name, int& value, const EnumTable& table) {
-    std::string memberPath;
-    const Json* member = Member(name, memberPath);
+    const Json* member = Find(name);
     if (!member || (member->is_null() && !context->IsStrict())) {
         return;
     }
     if (member->is_string()) {
         if (!table.ValueOf(member->get<std::string>(), value)) {
-            context->Problem(memberPath,
+            context->Problem(MemberPath(name),
                              "expected " + EnumExpected(table) + ", got " + member->dump());
         }
         return;
@@ -343,14 +469,13 @@ void JsonFieldReader::Enum(const char* name, int& value, const EnumTable& table)
         value = number;
         return;
     }
-    context->Problem(memberPath,
+    context->Problem(MemberPath(name),
                      "expected " + EnumExpected(table) + ", got " +
                          (member->is_number() ? member->dump() : JsonKindName(*member)));
 }
 
 void JsonFieldReader::Reference(const char* name, RefBase& ref, const RefType& type) {
-    std::string memberPath;
-    const Json* member = Member(name, memberPath);
+    const Json* member = Find(name);
     if (!member) {
         return;
     }
@@ -359,64 +484,65 @@ void JsonFieldReader::Reference(const char* name, RefBase& ref, const RefType& t
         return;
     }
     if (member->is_object() && context->readInlineObject) {
-        if (Object* created = context->readInlineObject(*member, memberPath, type, *context)) {
+        if (Object* created =
+                context->readInlineObject(*member, MemberPath(name), type, *context)) {
             ref.Set(created);
         }
         return;
     }
     if (!member->is_string()) {
-        context->Problem(memberPath, "expected a reference, got " + JsonKindName(*member));
+        context->Problem(MemberPath(name), "expected a reference, got " + JsonKindName(*member));
         return;
     }
     const std::string text = member->get<std::string>();
     if (!context->resolveReference) {
-        context->Problem(memberPath, "cannot resolve the reference \"" + text +
-                                         "\": references are not read here");
+        context->Problem(MemberPath(name), "cannot resolve the reference \"" + text +
+                                               "\": references are not read here");
         return;
     }
     const JsonReferenceTarget target = context->resolveReference(text, type);
     if (!target.error.empty()) {
-        context->Problem(memberPath, target.error);
+        context->Problem(MemberPath(name), target.error);
         return;
     }
     if (target.object && !type.accepts(target.object)) {
-        context->Problem(memberPath, std::string("expected a reference to ") + type.typeName +
-                                         ", got \"" + text + "\" (" +
-                                         WithArticle(target.object->GetType().name) + ")");
+        context->Problem(MemberPath(name), std::string("expected a reference to ") + type.typeName +
+                                               ", got \"" + text + "\" (" +
+                                               WithArticle(target.object->GetType().name) + ")");
         return;
     }
     ref.Set(target.object);
 }
 
 void JsonFieldReader::List(const char* name, ListAccess& list) {
-    std::string memberPath;
-    const Json* member = Member(name, memberPath);
+    const Json* member = Find(name);
     if (!member || (member->is_null() && !context->IsStrict())) {
         return;
     }
     if (!member->is_array()) {
-        context->Problem(memberPath, "expected an array of " + ElementKind(list).plural + ", got " +
-                                         JsonKindName(*member));
+        context->Problem(MemberPath(name), "expected an array of " + ElementKind(list).plural +
+                                               ", got " + JsonKindName(*member));
         return;
     }
     list.Resize(member->size());
     for (std::size_t i = 0; i < member->size(); ++i) {
-        JsonFieldReader reader = ForElement((*member)[i], JsonElementPath(memberPath, i), *context);
+        JsonFieldReader reader(nullptr, &(*member)[i], *this, name, i);
         list.VisitElement(i, reader);
     }
 }
 
 void JsonFieldReader::Record(const char* name, RecordAccess& record) {
-    std::string memberPath;
-    const Json* member = Member(name, memberPath);
+    const Json* member = Find(name);
     if (!member || (member->is_null() && !context->IsStrict())) {
         return;
     }
     if (!member->is_object()) {
-        context->Problem(memberPath, "expected an object, got " + JsonKindName(*member));
+        context->Problem(MemberPath(name), "expected an object, got " + JsonKindName(*member));
         return;
     }
-    ReadJsonObject(*member, memberPath, record, *context);
+    JsonFieldReader reader(member, nullptr, *this, name, kNoIndex);
+    record.VisitFields(reader);
+    reader.ReportUnknownMembers();
 }
 
 void JsonFieldReader::ReportUnknownMembers(std::initializer_list<std::string_view> reserved) {
@@ -442,7 +568,7 @@ void JsonFieldReader::ReportUnknownMembers(std::initializer_list<std::string_vie
             isReserved = isReserved || key == it.key();
         }
         if (!isReserved) {
-            context->Error(JoinJsonPath(path, it.key()),
+            context->Error(JoinJsonPath(Path(), it.key()),
                            known.empty() ? "unknown field (this object has no fields)"
                                          : "unknown field (the fields here are " + known + ")");
         }
@@ -461,27 +587,32 @@ bool ParseJson(std::string_view text, Json& out, std::string& error) {
         error = "the text is empty";
         return false;
     }
+    std::string message;
     try {
-        out = Json::parse(text.begin(), text.end());
-        return true;
-    } catch (const Json::exception& failure) {
-        // Not only syntax errors: a number too large for a double ("1e999") is an out-of-range
-        // error. nlohmann's own text carries the line and column; its "[json.exception...]"
-        // prefix is noise for an author.
-        std::string message = failure.what();
-        const std::size_t at = message.find("parse error at ");
-        const std::size_t plain = message.find("parse error: ");
-        const std::size_t tag = message.find("] ");
-        if (at != std::string::npos) {
-            message = message.substr(at + 15);
-        } else if (plain != std::string::npos) {
-            message = message.substr(plain + 13);
-        } else if (tag != std::string::npos) {
-            message = message.substr(tag + 2);
+        DocumentBuilder builder;
+        if (Json::sax_parse(text.begin(), text.end(), &builder)) {
+            out = builder.TakeRoot();
+            return true;
         }
-        error = message;
-        return false;
+        message = builder.Error();
+    } catch (const Json::exception& failure) {
+        message = failure.what();
     }
+    // Not only syntax errors: a number too large for a double ("1e999") is an out-of-range
+    // error. nlohmann's own text carries the line and column; its "[json.exception...]" prefix
+    // is noise for an author.
+    const std::size_t at = message.find("parse error at ");
+    const std::size_t plain = message.find("parse error: ");
+    const std::size_t tag = message.find("] ");
+    if (at != std::string::npos) {
+        message = message.substr(at + 15);
+    } else if (plain != std::string::npos) {
+        message = message.substr(plain + 13);
+    } else if (tag != std::string::npos) {
+        message = message.substr(tag + 2);
+    }
+    error = message;
+    return false;
 }
 
 std::string JsonKindName(const Json& value) {

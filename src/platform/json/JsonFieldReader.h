@@ -75,15 +75,31 @@ protected:
     [[nodiscard]] JsonReadContext& Context() const { return *context; }
 
 private:
+    static constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
+
     JsonFieldReader(const Json* object, const Json* element, std::string path,
                     JsonReadContext& context);
+    // A reader for member `name` of `parent`'s value, or for element `index` of it: its path is
+    // only put together for a message, as a document of thousands of records has few.
+    JsonFieldReader(const Json* object, const Json* element, const JsonFieldReader& parent,
+                    const char* name, std::size_t index);
     template <class T, class Convert>
     void Read(const char* name, T& value, const char* expected, Convert convert);
+    // Member() without the path.
+    const Json* Find(const char* name);
+    [[nodiscard]] std::string Path() const;
+    [[nodiscard]] std::string MemberPath(const char* name) const;
 
     const Json* object = nullptr;
     const Json* element = nullptr;
     std::string path;
+    const JsonFieldReader* parent = nullptr;
+    const char* parentMember = nullptr;
+    std::size_t parentIndex = kNoIndex;
     JsonReadContext* context;
+    // Where Find() starts looking.
+    std::size_t nextMember = 0;
+    // Strict mode only: what ReportUnknownMembers() needs.
     std::vector<bool> consumed;
     std::vector<std::string> declared;
 };

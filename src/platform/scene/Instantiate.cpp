@@ -1,6 +1,8 @@
 // World::Instantiate: deep copies of templates and scene objects.
 
-#include <unordered_map>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/log/Log.h"
 #include "platform/reflect/FieldCopy.h"
@@ -10,14 +12,16 @@ namespace Engine {
 namespace {
 
 struct CopyContext {
-    std::unordered_map<Object*, Object*> copies;
+    // Original and copy, sorted by original once the tree is copied: a product's tree holds a
+    // few dozen objects, which a sorted list finds without a node per entry.
+    std::vector<std::pair<Object*, Object*>> copies;
     std::vector<std::pair<Component*, Component*>> components;
 };
 
 std::unique_ptr<SceneObject> CopyTree(SceneObject& source, CopyContext& context) {
     auto copy = std::make_unique<SceneObject>(source.name);
     CopyFields(source, *copy);
-    context.copies[&source] = copy.get();
+    context.copies.emplace_back(&source, copy.get());
     for (std::size_t i = 0; i < source.GetComponentCount(); ++i) {
         Component& original = source.GetComponentAt(i);
         const TypeInfo& type = original.GetType();
@@ -30,7 +34,7 @@ std::unique_ptr<SceneObject> CopyTree(SceneObject& source, CopyContext& context)
         std::unique_ptr<Object> created = type.create();
         auto* component = static_cast<Component*>(created.release());
         copy->AddComponent(std::unique_ptr<Component>(component));
-        context.copies[&original] = component;
+        context.copies.emplace_back(&original, component);
         context.components.emplace_back(&original, component);
     }
     for (std::size_t i = 0; i < source.GetChildCount(); ++i) {
@@ -48,6 +52,13 @@ SceneObject& World::Instantiate(const SceneObject& source, SceneObject* parent) 
 SceneObject& World::InstantiateTogether(const std::vector<const SceneObject*>& sources,
                                         SceneObject* parent) {
     CopyContext context;
+    std::size_t entries = 0;
+    for (const SceneObject* source : sources) {
+        const_cast<SceneObject&>(*source).ForEachInTree(
+            [&entries](SceneObject& node) { entries += 1 + node.GetComponentCount(); });
+    }
+    context.copies.reserve(entries);
+    context.components.reserve(entries);
     std::unique_ptr<SceneObject> copy;
     for (const SceneObject* source : sources) {
         // Reading fields goes through the same visitor as writing them; the source is not
@@ -63,9 +74,13 @@ SceneObject& World::InstantiateTogether(const std::vector<const SceneObject*>& s
         Log::Error("World::InstantiateTogether(): no source to copy; pass at least one");
         return CreateObject("empty", parent);
     }
+    std::sort(context.copies.begin(), context.copies.end());
     const auto remap = [&context](Object* target) -> Object* {
-        auto it = context.copies.find(target);
-        return it == context.copies.end() ? target : it->second;
+        const auto it = std::lower_bound(context.copies.begin(), context.copies.end(), target,
+                                         [](const std::pair<Object*, Object*>& entry, Object* key) {
+                                             return entry.first < key;
+                                         });
+        return it == context.copies.end() || it->first != target ? target : it->second;
     };
     for (const auto& [from, to] : context.components) {
         CopyFields(*from, *to, remap);

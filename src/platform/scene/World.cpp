@@ -10,7 +10,10 @@ namespace {
 
 // Components of the subtree in tree pre-order, as references: hooks may destroy anything.
 std::vector<RefBase> SnapshotComponents(SceneObject& root) {
+    std::size_t count = 0;
+    root.ForEachInTree([&count](SceneObject& node) { count += node.GetComponentCount(); });
     std::vector<RefBase> snapshot;
+    snapshot.reserve(count);
     root.ForEachInTree([&snapshot](SceneObject& node) {
         for (std::size_t i = 0; i < node.GetComponentCount(); ++i) {
             snapshot.emplace_back(&node.GetComponentAt(i));
@@ -193,9 +196,11 @@ void World::DestroyNow(SceneObject& object) {
     if (object.destroying)
         return;
     const RefBase target(&object);
-    object.ForEachInTree([](SceneObject& node) {
+    std::size_t nodes = 0;
+    object.ForEachInTree([&nodes](SceneObject& node) {
         node.destroying = true;
         node.destroyRequested = true;
+        ++nodes;
     });
     const std::vector<RefBase> subtree = SnapshotComponents(object);
     for (const RefBase& ref : subtree) {
@@ -206,6 +211,7 @@ void World::DestroyNow(SceneObject& object) {
         }
     }
     std::vector<RefBase> postOrder;
+    postOrder.reserve(nodes);
     CollectPostOrder(object, postOrder);
     for (const RefBase& ref : postOrder) {
         auto* node = static_cast<SceneObject*>(ref.GetObject());

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -159,6 +160,11 @@ private:
     struct TypePositions {
         std::vector<std::size_t> positions;
         std::size_t scanned = 0;
+        // Whether each concrete component type met so far is a T: a load adds tens of thousands
+        // of components of a few dozen types, and a cast per component costs more than the
+        // question per type. Keyed by the type's identity record, so a type met under two
+        // records only takes two entries.
+        std::unordered_map<const std::type_info*, bool> isA;
     };
     mutable std::unordered_map<std::type_index, TypePositions> typePositions;
     // Set when a slot of `components` was emptied: compaction has work to do.
@@ -190,7 +196,13 @@ template <class T>
 const std::vector<std::size_t>& World::PositionsOf() const {
     TypePositions& index = typePositions[std::type_index(typeid(T))];
     for (; index.scanned < components.size(); ++index.scanned) {
-        if (dynamic_cast<T*>(components[index.scanned]) != nullptr) {
+        Component* component = components[index.scanned];
+        if (component == nullptr)
+            continue;
+        const auto [entry, added] = index.isA.try_emplace(&typeid(*component), false);
+        if (added)
+            entry->second = dynamic_cast<T*>(component) != nullptr;
+        if (entry->second) {
             index.positions.push_back(index.scanned);
         }
     }

@@ -299,3 +299,46 @@ TEST_F(SceneHooksTest, RootsMadeOrMovedByADestroyHookAreHandledInTheSamePass) {
 }
 
 }  // namespace
+
+namespace {
+
+// A base, a subclass, a sibling and an interface two of them share: each query type answers for
+// every concrete type it meets, and no query's answers reach another's.
+struct Powered {
+    virtual ~Powered() = default;
+};
+class Lamp : public Engine::Component {
+    KORVAN_OBJECT(Lamp, Engine::Component)
+};
+class Dimmer final : public Lamp, public Powered {
+    KORVAN_OBJECT(Dimmer, Lamp)
+};
+class Fan final : public Engine::Component, public Powered {
+    KORVAN_OBJECT(Fan, Engine::Component)
+};
+
+template <class T>
+std::vector<std::string> NamesOf(const World& world) {
+    std::vector<std::string> names;
+    for (T* found : world.FindAll<T>())
+        names.push_back(dynamic_cast<Engine::Component*>(found)->GetObject().name);
+    return names;
+}
+
+TEST(FindAllTypesTest, EachQueryTypeFindsItsSubclassesAndImplementersOnly) {
+    World world;
+    world.CreateObject("lamp").AddComponent<Lamp>();
+    world.CreateObject("dimmer").AddComponent<Dimmer>();
+    world.CreateObject("fan").AddComponent<Fan>();
+    EXPECT_THAT(NamesOf<Lamp>(world), ElementsAre("lamp", "dimmer"));
+    EXPECT_THAT(NamesOf<Powered>(world), ElementsAre("dimmer", "fan"));
+    world.CreateObject("fan 2").AddComponent<Fan>();
+    world.CreateObject("dimmer 2").AddComponent<Dimmer>();
+    world.CreateObject("lamp 2").AddComponent<Lamp>();
+    EXPECT_THAT(NamesOf<Lamp>(world), ElementsAre("lamp", "dimmer", "dimmer 2", "lamp 2"));
+    EXPECT_THAT(NamesOf<Powered>(world), ElementsAre("dimmer", "fan", "fan 2", "dimmer 2"));
+    EXPECT_THAT(NamesOf<Dimmer>(world), ElementsAre("dimmer", "dimmer 2"));
+    EXPECT_THAT(NamesOf<Fan>(world), ElementsAre("fan", "fan 2"));
+}
+
+}  // namespace
