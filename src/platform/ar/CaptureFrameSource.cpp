@@ -3,6 +3,7 @@
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
 
+#include "platform/ar/detail/OpenCvVideoLibrary.h"
 #include "platform/codec/Image.h"
 
 namespace Engine {
@@ -19,7 +20,7 @@ void ToImage(const cv::Mat& bgr, Image& frame) {
 }  // namespace
 
 struct CaptureFrameSource::Capture {
-    cv::VideoCapture video;
+    ArDetail::OpenCvVideoLibrary::CapturePointer video;
     bool loop = false;
     bool ended = false;
     cv::Mat scratch;
@@ -32,11 +33,18 @@ CaptureFrameSource::~CaptureFrameSource() = default;
 
 std::unique_ptr<CaptureFrameSource> CaptureFrameSource::OpenVideo(const std::string& file,
                                                                   bool loop, std::string& error) {
+    std::string missing;
+    const ArDetail::OpenCvVideoLibrary* library = ArDetail::OpenCvVideoLibrary::Get(missing);
+    if (library == nullptr) {
+        error = "the video \"" + file + "\" cannot be opened: " + missing;
+        return nullptr;
+    }
     auto capture = std::make_unique<Capture>();
+    capture->video = library->NewCapture();
     capture->loop = loop;
     // FFmpeg alone: probing every backend (GStreamer, camera libraries) for a file is slow and
     // leaves their plug-ins' allocations behind.
-    if (!capture->video.open(file, cv::CAP_FFMPEG) || !capture->video.isOpened()) {
+    if (!capture->video->open(file, cv::CAP_FFMPEG) || !capture->video->isOpened()) {
         error = "the video \"" + file + "\" cannot be opened";
         return nullptr;
     }
@@ -47,11 +55,11 @@ bool CaptureFrameSource::Read(Image& frame) {
     if (capture->ended) {
         return false;
     }
-    if (!capture->video.read(capture->scratch) || capture->scratch.empty()) {
+    if (!capture->video->read(capture->scratch) || capture->scratch.empty()) {
         // A video with no frame at all would otherwise start over for ever.
-        const bool rewound = capture->loop && capture->video.get(cv::CAP_PROP_POS_FRAMES) > 0 &&
-                             capture->video.set(cv::CAP_PROP_POS_FRAMES, 0) &&
-                             capture->video.read(capture->scratch) && !capture->scratch.empty();
+        const bool rewound = capture->loop && capture->video->get(cv::CAP_PROP_POS_FRAMES) > 0 &&
+                             capture->video->set(cv::CAP_PROP_POS_FRAMES, 0) &&
+                             capture->video->read(capture->scratch) && !capture->scratch.empty();
         if (!rewound) {
             capture->ended = true;
             return false;

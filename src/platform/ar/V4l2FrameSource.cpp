@@ -13,6 +13,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "platform/ar/detail/OpenCvMarkers.h"
+#include "platform/ar/detail/OpenCvVideoLibrary.h"
 #include "platform/codec/Image.h"
 
 namespace Engine {
@@ -55,7 +56,13 @@ std::unique_ptr<V4l2FrameSource> V4l2FrameSource::Open(const std::string& device
         return nullptr;
     }
     bool formatSet = false;
+    // Without OpenCV's picture decoding the camera's motion JPEG cannot be read; YUYV can.
+    std::string noDecoder;
+    const bool decodesJpeg = ArDetail::OpenCvVideoLibrary::Get(noDecoder) != nullptr;
     for (const std::uint32_t wanted : {V4L2_PIX_FMT_MJPEG, V4L2_PIX_FMT_YUYV}) {
+        if (wanted == V4L2_PIX_FMT_MJPEG && !decodesJpeg) {
+            continue;
+        }
         v4l2_format format{};
         format.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
         format.fmt.pix.width = static_cast<std::uint32_t>(width);
@@ -176,7 +183,9 @@ bool V4l2FrameSource::Decode(const Buffer& buffer, std::size_t used, Image& fram
     cv::Mat rgb;
     if (pixelFormat == V4L2_PIX_FMT_MJPEG) {
         const cv::Mat bytes(1, static_cast<int>(used), CV_8UC1, buffer.start);
-        const cv::Mat bgr = cv::imdecode(bytes, cv::IMREAD_COLOR);
+        std::string noDecoder;
+        const ArDetail::OpenCvVideoLibrary* library = ArDetail::OpenCvVideoLibrary::Get(noDecoder);
+        const cv::Mat bgr = library ? library->Decode(bytes, cv::IMREAD_COLOR) : cv::Mat();
         if (bgr.empty()) {
             return false;
         }

@@ -18,6 +18,11 @@ public:
     // (a window, or an off-screen picture of the camera's pixel size when headless).
     virtual void Render(const Camera& camera) = 0;
 
+    // Bracket a frame's cameras (WorldRendering), so a renderer knows when the screen's
+    // picture is complete and what it drew for it may serve other pictures until the next one.
+    virtual void BeginFrame() {}
+    virtual void EndFrame() {}
+
     // Copies the rectangle of `picture`'s size whose bottom-left corner is (x, y) of `source`
     // (none: the screen) into `picture`, top row first. `picture` has 3 or 4 channels. False,
     // with an error logged, when nothing has been drawn there or the rectangle does not fit.

@@ -18,36 +18,49 @@ void Texture::VisitFields(FieldVisitor& visitor) {
 }
 
 bool Texture::SetPixels(int newWidth, int newHeight, std::vector<std::uint8_t> rgba) {
+    return Store("SetPixels", newWidth, newHeight, 4, std::move(rgba));
+}
+
+bool Texture::SetAlphaPixels(int newWidth, int newHeight, std::vector<std::uint8_t> alpha) {
+    return Store("SetAlphaPixels", newWidth, newHeight, 1, std::move(alpha));
+}
+
+bool Texture::Store(const char* method, int newWidth, int newHeight, int newChannels,
+                    std::vector<std::uint8_t> bytes) {
+    const std::string prefix = std::string("Texture::") + method + "(): ";
     if (newWidth <= 0 || newHeight <= 0) {
-        Log::Error("Texture::SetPixels(): the size " + std::to_string(newWidth) + " x " +
+        Log::Error(prefix + "the size " + std::to_string(newWidth) + " x " +
                        std::to_string(newHeight) + " is empty; give at least 1 x 1 pixels",
                    this);
         return false;
     }
-    const std::size_t expected =
-        static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight) * 4;
-    if (rgba.size() != expected) {
-        Log::Error("Texture::SetPixels(): " + std::to_string(rgba.size()) + " bytes given for " +
+    const std::size_t expected = static_cast<std::size_t>(newWidth) *
+                                 static_cast<std::size_t>(newHeight) *
+                                 static_cast<std::size_t>(newChannels);
+    if (bytes.size() != expected) {
+        Log::Error(prefix + std::to_string(bytes.size()) + " bytes given for " +
                        std::to_string(newWidth) + " x " + std::to_string(newHeight) +
-                       " RGBA pixels; give " + std::to_string(expected),
+                       (newChannels == 4 ? " RGBA" : " alpha") + " pixels; give " +
+                       std::to_string(expected),
                    this);
         return false;
     }
     width = newWidth;
     height = newHeight;
-    pixels = std::move(rgba);
+    channels = newChannels;
+    pixels = std::move(bytes);
     ++revision;
     return true;
 }
 
 bool Texture::SetPixels(const Image& image) {
-    const int channels = image.Channels();
+    const int imageChannels = image.Channels();
     if (image.IsEmpty()) {
         Log::Error("Texture::SetPixels(): the picture is empty; decode or draw it first", this);
         return false;
     }
-    if (channels != 3 && channels != 4) {
-        Log::Error("Texture::SetPixels(): the picture has " + std::to_string(channels) +
+    if (imageChannels != 3 && imageChannels != 4) {
+        Log::Error("Texture::SetPixels(): the picture has " + std::to_string(imageChannels) +
                        " channels; give an RGB or RGBA picture",
                    this);
         return false;
@@ -58,7 +71,7 @@ bool Texture::SetPixels(const Image& image) {
     std::uint8_t* out = rgba.data();
     for (int y = image.Height() - 1; y >= 0; --y) {
         const std::uint8_t* in = image.Pixel(0, y).data();
-        if (channels == 4) {
+        if (imageChannels == 4) {
             std::memcpy(out, in, width * 4);
             out += width * 4;
             continue;
@@ -95,10 +108,13 @@ Color Texture::GetPixel(int x, int y) const {
     }
     const std::size_t offset = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                                 static_cast<std::size_t>(x)) *
-                               4;
+                               static_cast<std::size_t>(channels);
     const auto channel = [this, offset](std::size_t i) {
         return static_cast<float>(pixels[offset + i]) / 255.0f;
     };
+    if (channels == 1) {
+        return Color{1, 1, 1, channel(0)};
+    }
     return Color{channel(0), channel(1), channel(2), channel(3)};
 }
 

@@ -41,13 +41,19 @@ public:
     [[nodiscard]] int GetWidth() const { return width; }
     [[nodiscard]] int GetHeight() const { return height; }
     [[nodiscard]] bool HasPixels() const { return !pixels.empty(); }
-    // RGBA8, rows bottom to top as GL uploads them.
+    // RGBA8, or the alpha alone when GetChannels() is 1; rows bottom to top as GL uploads them.
     [[nodiscard]] std::span<const std::uint8_t> GetPixels() const { return pixels; }
+    // 4, or 1 for a white picture of which only the alpha varies.
+    [[nodiscard]] int GetChannels() const { return channels; }
     // Counts every change of the pixels.
     [[nodiscard]] int GetRevision() const { return revision; }
 
     // `rgba` holds width x height x 4 bytes, bottom row first; refused (false) otherwise.
     bool SetPixels(int newWidth, int newHeight, std::vector<std::uint8_t> rgba);
+    // A white picture of which only the alpha varies (glyph coverage): one byte a pixel, bottom
+    // row first, a quarter of the RGBA memory here and in the renderer. Refused (false) when the
+    // size does not match.
+    bool SetAlphaPixels(int newWidth, int newHeight, std::vector<std::uint8_t> alpha);
     // A decoded picture (RGB or RGBA, top row first); refused (false) when empty.
     bool SetPixels(const Image& image);
     // The renderer drops the memory copy of a texture that is not readable once uploaded; the
@@ -62,7 +68,11 @@ private:
     int width = 0;
     int height = 0;
     int revision = 0;
+    int channels = 4;
     std::vector<std::uint8_t> pixels;
+
+    bool Store(const char* method, int newWidth, int newHeight, int newChannels,
+               std::vector<std::uint8_t> bytes);
 };
 
 }  // namespace Engine

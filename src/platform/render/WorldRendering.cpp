@@ -17,9 +17,11 @@ void WorldRendering::SetRenderer(Renderer* renderer) {
 }
 
 void WorldRendering::RenderCameras() {
+    current->BeginFrame();
     for (const Camera* camera : Camera::GetAllInDrawOrder(owner)) {
         current->Render(*camera);
     }
+    current->EndFrame();
 }
 
 }  // namespace Engine

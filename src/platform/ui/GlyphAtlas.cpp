@@ -114,15 +114,13 @@ Rect GlyphAtlas::GetWhiteUv() const {
 Texture& GlyphAtlas::GetTexture() {
     if (changed) {
         changed = false;
-        std::vector<std::uint8_t> rgba;
-        rgba.reserve(coverage.size() * 4);
-        for (int y = height - 1; y >= 0; --y) {
-            for (int x = 0; x < width; ++x) {
-                rgba.insert(rgba.end(),
-                            {255, 255, 255, coverage[static_cast<std::size_t>(y) * width + x]});
-            }
+        std::vector<std::uint8_t> alpha(coverage.size());
+        auto out = alpha.begin();
+        for (int y = height - 1; y >= 0; --y, out += width) {
+            const auto row = coverage.begin() + static_cast<std::ptrdiff_t>(y) * width;
+            std::copy(row, row + width, out);
         }
-        (void)texture->SetPixels(width, height, std::move(rgba));
+        (void)texture->SetAlphaPixels(width, height, std::move(alpha));
     }
     return *texture;
 }

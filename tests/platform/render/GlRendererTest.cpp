@@ -202,6 +202,73 @@ TEST_F(GlRendererTest, ClearFlagsDecideWhatIsLeftOfThePreviousPicture) {
     EXPECT_NEAR(corner[2], 153, 1);
 }
 
+// A screenshot of the screen's size draws into the screen's multisampled buffers between frames;
+// neither picture may show through the other.
+class GlScreenSizedTargetTest : public GlRendererTest {
+protected:
+    void SetUp() override {
+        GlRendererTest::SetUp();
+        camera->GetTransform().SetRotation(Engine::Rotation::FromEuler({0, 180, 0}));
+        camera->clearFlags = Engine::CameraClearFlags::SolidColor;
+        camera->backgroundColor = kGreen;
+        Engine::SceneObject& holder = world.CreateObject("Shooter");
+        holder.transform.SetRotation(Engine::Rotation::FromEuler({0, 180, 0}));
+        shooter = &holder.AddComponent<Camera>();
+        shooter->targetTexture = &target;
+        shooter->depth = 1;
+    }
+
+    void Frame() {
+        renderer->BeginFrame();
+        renderer->Render(*camera);
+        renderer->EndFrame();
+    }
+
+    Rgb Corner(const RenderTarget* source) {
+        Image picture(kWidth, kHeight, 3);
+        EXPECT_TRUE(renderer->ReadPixels(source, 0, 0, picture));
+        const auto pixel = picture.Pixel(5, 5);
+        return {pixel[0], pixel[1], pixel[2]};
+    }
+
+    static constexpr Color kGreen{0, 1, 0, 1};
+    static constexpr Color kRed{1, 0, 0, 1};
+    static constexpr Color kBlue{0, 0, 1, 1};
+    RenderTarget target{kWidth, kHeight, 24};
+    Camera* shooter = nullptr;
+};
+
+TEST_F(GlScreenSizedTargetTest, TheScreenKeepsItsPictureAndTheShotItsOwn) {
+    Frame();
+    shooter->clearFlags = Engine::CameraClearFlags::SolidColor;
+    shooter->backgroundColor = kBlue;
+    renderer->Render(*shooter);
+    // A second camera of the same shot draws over the first one's picture.
+    shooter->clearFlags = Engine::CameraClearFlags::DepthOnly;
+    shooter->backgroundColor = kRed;
+    renderer->Render(*shooter);
+    EXPECT_GT(Corner(&target).b, 250) << Describe(Corner(&target));
+    EXPECT_GT(Corner(nullptr).g, 250) << Describe(Corner(nullptr));
+    Frame();
+    EXPECT_GT(Corner(nullptr).g, 250) << Describe(Corner(nullptr));
+    EXPECT_GT(Corner(&target).b, 250) << Describe(Corner(&target));
+}
+
+TEST_F(GlScreenSizedTargetTest, AScreenThatBuildsOnItsLastFrameIsNotOverdrawnByAShot) {
+    Frame();
+    // The next frame clears nothing, so the multisampled picture must survive the shot.
+    camera->clearFlags = Engine::CameraClearFlags::DepthOnly;
+    camera->backgroundColor = kBlue;
+    shooter->clearFlags = Engine::CameraClearFlags::SolidColor;
+    shooter->backgroundColor = kRed;
+    renderer->Render(*shooter);
+    EXPECT_GT(Corner(&target).r, 250) << Describe(Corner(&target));
+    Frame();
+    const Rgb corner = Corner(nullptr);
+    EXPECT_GT(corner.g, 250) << Describe(corner);
+    EXPECT_LT(corner.r, 5) << Describe(corner);
+}
+
 TEST_F(GlRendererTest, PropertyBlocksColourOneRendererOrOneSubMeshOnly) {
     auto& twin =
         Add("Twin", MeshShape::Box({0.8f, 0.8f, 0.8f}), boxMaterial.get(), {-1.2f, 0.4f, 0.5f});

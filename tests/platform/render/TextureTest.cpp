@@ -42,6 +42,23 @@ TEST(TextureTest, PicturesBecomeRgbaRowsBottomFirst) {
     EXPECT_EQ(texture.GetWidth(), 2);
 }
 
+TEST(TextureTest, AlphaPixelsAreWhiteWithTheirAlphaUntilRgbaReplacesThem) {
+    Testing::LogCapture log;
+    Texture texture;
+    ASSERT_TRUE(texture.SetAlphaPixels(2, 1, {0, 51}));
+    EXPECT_EQ(texture.GetChannels(), 1);
+    EXPECT_EQ(texture.GetPixels().size(), 2u);
+    EXPECT_EQ(texture.GetPixel(0, 0), (Color{1, 1, 1, 0}));
+    EXPECT_EQ(texture.GetPixel(1, 0), (Color{1, 1, 1, 0.2f}));
+    EXPECT_FALSE(texture.SetAlphaPixels(2, 2, {1, 2, 3}));
+    EXPECT_EQ(texture.GetChannels(), 1);
+    ASSERT_TRUE(texture.SetPixels(1, 1, {10, 20, 30, 255}));
+    EXPECT_EQ(texture.GetChannels(), 4);
+    EXPECT_THAT(log.Errors(),
+                ElementsAre("Texture::SetAlphaPixels(): 3 bytes given for 2 x 2 alpha pixels; "
+                            "give 4"));
+}
+
 TEST(TextureTest, MismatchedPixelsAndReadsOutsideAreRefusedWithAReason) {
     Testing::LogCapture log;
     Texture texture;

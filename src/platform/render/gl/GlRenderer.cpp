@@ -62,6 +62,28 @@ const char* GlString(GLenum name) {
 
 // Root screen pixels to the camera's clip space: back to the root's virtual pixels, through
 // the root object into the world, then through the UI camera looking at it.
+bool ClearsEverything(const Camera& camera) {
+    return camera.clearFlags == CameraClearFlags::Skybox ||
+           camera.clearFlags == CameraClearFlags::SolidColor;
+}
+
+// Whether the next frame on the screen starts afresh, so the multisampled content of the last
+// one is not needed any more: its first camera is the first in draw order that draws onto the
+// screen, or into `target` (a screenshot of the screen's cameras points them there meanwhile).
+bool NextScreenFrameClears(const Camera& camera, const RenderTarget* target) {
+    const World* world = camera.GetWorld();
+    if (world == nullptr) {
+        return false;
+    }
+    for (const Camera* each : Camera::GetAllInDrawOrder(*world)) {
+        const RenderTarget* drawsInto = each->targetTexture.Get();
+        if (drawsInto == nullptr || drawsInto == target) {
+            return ClearsEverything(*each);
+        }
+    }
+    return false;
+}
+
 glm::mat4 ScreenToClip(const UiRoot& root, const Camera& camera) {
     const float scale = root.GetScale() > 0 ? root.GetScale() : 1.0f;
     return camera.GetViewProjectionMatrix() * root.GetTransform().GetLocalToWorldMatrix() *
@@ -91,8 +113,12 @@ struct GlRenderer::State {
     int samples = 0;
     GLint maxSize = 0;
     bool drawContactShadows = true;
+    // Between BeginFrame and EndFrame the screen's picture is being built camera by camera.
+    bool inFrame = false;
 
     GlFramebuffer* FramebufferFor(const Camera& camera);
+    bool CanBorrowScreen(const Camera& camera, const GlFramebuffer& framebuffer, int width,
+                         int height, int depthBits) const;
     void Clear(const Camera& camera) const;
     void SetFrameUniforms(const Camera& camera) const;
     void Draw(const MeshRenderer& renderer);
@@ -211,6 +237,14 @@ void GlRenderer::Render(const Camera& camera) {
     state->CollectTargets();
 }
 
+void GlRenderer::BeginFrame() {
+    state->inFrame = true;
+}
+
+void GlRenderer::EndFrame() {
+    state->inFrame = false;
+}
+
 bool GlRenderer::ReadPixels(const RenderTarget* source, int x, int y, Image& picture) {
     if (!MakeCurrent()) {
         return false;
@@ -283,7 +317,11 @@ GlFramebuffer* GlRenderer::State::FramebufferFor(const Camera& camera) {
         framebuffer = entry.framebuffer.get();
     }
     const int depthBits = target ? target->depthBits : 24;
-    if (const std::string problem = framebuffer->Prepare(width, height, depthBits, samples);
+    GlFramebuffer* lender =
+        target != nullptr && CanBorrowScreen(camera, *framebuffer, width, height, depthBits)
+            ? &screen
+            : nullptr;
+    if (const std::string problem = framebuffer->Prepare(width, height, depthBits, samples, lender);
         !problem.empty()) {
         Log::Error("GlRenderer::Render(): " + problem + " for " + std::to_string(width) + " x " +
                        std::to_string(height) + " pixels",
@@ -291,6 +329,20 @@ GlFramebuffer* GlRenderer::State::FramebufferFor(const Camera& camera) {
         return nullptr;
     }
     return framebuffer;
+}
+
+// A target of the screen's format (a screenshot) draws into the screen's multisampled buffers
+// when neither needs what they hold: the screen is between frames and its next frame clears
+// first, and the target either continues the picture it drew there last or starts one afresh.
+bool GlRenderer::State::CanBorrowScreen(const Camera& camera, const GlFramebuffer& framebuffer,
+                                        int width, int height, int depthBits) const {
+    if (inFrame || !screen.CanLend(width, height, depthBits, samples)) {
+        return false;
+    }
+    if (framebuffer.BorrowsFrom(screen) && screen.HoldsPictureOf(framebuffer)) {
+        return true;
+    }
+    return ClearsEverything(camera) && NextScreenFrameClears(camera, camera.targetTexture.Get());
 }
 
 void GlRenderer::State::Clear(const Camera& camera) const {

@@ -29,6 +29,8 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     void Render(const Camera& camera) override;
+    void BeginFrame() override;
+    void EndFrame() override;
     bool ReadPixels(const RenderTarget* source, int x, int y, Image& picture) override;
     void Release(const RenderTarget& target) override;
     [[nodiscard]] std::string_view GetName() const override { return "OpenGL ES 3.0"; }

@@ -25,6 +25,11 @@ GlFramebuffer::~GlFramebuffer() {
 }
 
 void GlFramebuffer::Free() {
+    if (lender != nullptr && lender->drawUser == this) {
+        lender->drawUser = nullptr;
+    }
+    lender = nullptr;
+    drawUser = nullptr;
     glDeleteFramebuffers(1, &drawFramebuffer);
     glDeleteFramebuffers(1, &resolveFramebuffer);
     glDeleteRenderbuffers(1, &drawColor);
@@ -34,9 +39,21 @@ void GlFramebuffer::Free() {
     drawn = false;
 }
 
-std::string GlFramebuffer::Prepare(int newWidth, int newHeight, int newDepthBits, int newSamples) {
-    if (drawFramebuffer != 0 && newWidth == width && newHeight == height &&
-        newDepthBits == depthBits && newSamples == samples) {
+bool GlFramebuffer::CanLend(int otherWidth, int otherHeight, int otherDepthBits,
+                            int otherSamples) const {
+    return lender == nullptr && drawFramebuffer != 0 && samples > 0 && otherWidth == width &&
+           otherHeight == height && otherDepthBits == depthBits && otherSamples == samples;
+}
+
+std::string GlFramebuffer::Prepare(int newWidth, int newHeight, int newDepthBits, int newSamples,
+                                   GlFramebuffer* newLender) {
+    if (newLender != nullptr &&
+        !newLender->CanLend(newWidth, newHeight, newDepthBits, newSamples)) {
+        newLender = nullptr;
+    }
+    const bool ready = lender != nullptr ? resolveFramebuffer != 0 : drawFramebuffer != 0;
+    if (ready && newWidth == width && newHeight == height && newDepthBits == depthBits &&
+        newSamples == samples && newLender == lender) {
         return {};
     }
     Free();
@@ -44,21 +61,26 @@ std::string GlFramebuffer::Prepare(int newWidth, int newHeight, int newDepthBits
     height = newHeight;
     depthBits = newDepthBits;
     samples = newSamples;
+    lender = newLender;
 
-    glGenFramebuffers(1, &drawFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer);
-    glGenRenderbuffers(1, &drawColor);
-    glBindRenderbuffer(GL_RENDERBUFFER, drawColor);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, drawColor);
-    if (depthBits > 0) {
-        glGenRenderbuffers(1, &drawDepth);
-        glBindRenderbuffer(GL_RENDERBUFFER, drawDepth);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, DepthFormat(depthBits), width,
-                                         height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, drawDepth);
+    std::string problem;
+    if (lender == nullptr) {
+        glGenFramebuffers(1, &drawFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer);
+        glGenRenderbuffers(1, &drawColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, drawColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, drawColor);
+        if (depthBits > 0) {
+            glGenRenderbuffers(1, &drawDepth);
+            glBindRenderbuffer(GL_RENDERBUFFER, drawDepth);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, DepthFormat(depthBits),
+                                             width, height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                      drawDepth);
+        }
+        problem = Completeness(GL_FRAMEBUFFER);
     }
-    std::string problem = Completeness(GL_FRAMEBUFFER);
     if (problem.empty() && samples > 0) {
         glGenFramebuffers(1, &resolveFramebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer);
@@ -77,8 +99,9 @@ std::string GlFramebuffer::Prepare(int newWidth, int newHeight, int newDepthBits
     return problem;
 }
 
-void GlFramebuffer::BindForDrawing() const {
-    glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer);
+void GlFramebuffer::BindForDrawing() {
+    (lender ? lender : this)->drawUser = this;
+    glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
     glViewport(0, 0, width, height);
 }
 
@@ -86,7 +109,7 @@ void GlFramebuffer::Resolve() const {
     if (resolveFramebuffer == 0) {
         return;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFramebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, DrawFramebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer);
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

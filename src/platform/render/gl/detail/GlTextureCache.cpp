@@ -1,5 +1,8 @@
 #include "platform/render/gl/detail/GlTextureCache.h"
 
+#include <span>
+#include <vector>
+
 #include "platform/render/Texture.h"
 
 namespace Engine::GlDetail {
@@ -43,8 +46,20 @@ void Upload(Texture& texture, GLuint name) {
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Texture rows run bottom to top, which is the order GL expects.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.GetWidth(), texture.GetHeight(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, texture.GetPixels().data());
+    if (texture.GetChannels() == 1) {
+        // White with the alpha: luminance and alpha samples as (1, 1, 1, a) in half the memory
+        // of RGBA, with no swizzle (which WebGL lacks).
+        const std::span<const std::uint8_t> alpha = texture.GetPixels();
+        std::vector<std::uint8_t> whiteAlpha(alpha.size() * 2, 255);
+        for (std::size_t i = 0; i < alpha.size(); ++i) {
+            whiteAlpha[2 * i + 1] = alpha[i];
+        }
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, texture.GetWidth(), texture.GetHeight(),
+                     0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, whiteAlpha.data());
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.GetWidth(), texture.GetHeight(), 0,
+                     GL_RGBA, GL_UNSIGNED_BYTE, texture.GetPixels().data());
+    }
     if (texture.mipmaps) {
         glGenerateMipmap(GL_TEXTURE_2D);
     }
