@@ -444,6 +444,12 @@ public:
           limits(limits),
           server(this->limits) {
         server.set_payload_max_length(maximumBodyBytes);
+        // Only the "Keep-Alive" header reads these (the connection loop is this server's own);
+        // it must promise what the loop keeps, or clients reconnect after the library's five.
+        server.set_keep_alive_max_count(this->limits.requestsPerConnection);
+        server.set_keep_alive_timeout(std::max<time_t>(
+            1, std::chrono::duration_cast<std::chrono::seconds>(this->limits.keepAliveTimeout)
+                   .count()));
         server.set_pre_routing_handler(
             [this](const httplib::Request& request, httplib::Response& response) {
                 if (const std::string problem = FramingProblem(request); !problem.empty()) {
