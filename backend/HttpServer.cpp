@@ -19,6 +19,7 @@
 #include <functional>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -35,9 +36,12 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* anyPath = "[\\s\\S]*";
 
-void Send(httplib::Response& response, const Reply& reply) {
+// The body is moved, not copied: a picture or price list is many kilobytes.
+void Send(httplib::Response& response, Reply&& reply) {
     response.status = reply.httpStatus;
-    response.set_content(reply.body, reply.contentType.c_str());
+    response.body = std::move(reply.body);
+    response.headers.erase("Content-Type");
+    response.set_header("Content-Type", reply.contentType);
 }
 
 std::string StatusText(int status, std::size_t maximumBodyBytes) {
@@ -68,7 +72,13 @@ public:
         if (start < end) {
             return true;
         }
-        return WaitUntil(POLLIN, Clock::now() + limits.keepAliveTimeout);
+        // A busy client's next request is often here already; a poll would only cost a call.
+        const ssize_t received = ReceiveNow();
+        if (received >= 0) {
+            return received > 0;
+        }
+        return (errno == EAGAIN || errno == EWOULDBLOCK) &&
+               WaitUntil(POLLIN, Clock::now() + limits.keepAliveTimeout);
     }
     void StartHeaders() { deadline = Clock::now() + limits.headerDeadline; }
     void StartBody() { deadline = Clock::now() + limits.bodyDeadline; }
@@ -86,15 +96,16 @@ public:
             return -1;
         }
         if (start == end) {
-            if (!WaitUntil(POLLIN, deadline)) {
-                return -1;
+            ssize_t received = ReceiveNow();
+            if (received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                if (!WaitUntil(POLLIN, deadline)) {
+                    return -1;
+                }
+                received = ReceiveNow();
             }
-            const ssize_t received = Receive(buffer.data(), buffer.size());
             if (received <= 0) {
                 return received;
             }
-            start = 0;
-            end = static_cast<std::size_t>(received);
         }
         const std::size_t count = std::min(size, end - start);
         std::memcpy(target, buffer.data() + start, count);
@@ -113,14 +124,15 @@ public:
     bool Flush() {
         std::size_t done = 0;
         while (done < unsent.size()) {
-            if (!is_writable()) {
-                unsent.clear();
-                return false;
-            }
+            // The socket buffer nearly always has room; the poll is for when it has none.
             ssize_t sent = 0;
             do {
-                sent = ::send(sock, unsent.data() + done, unsent.size() - done, MSG_NOSIGNAL);
+                sent = ::send(sock, unsent.data() + done, unsent.size() - done,
+                              MSG_NOSIGNAL | MSG_DONTWAIT);
             } while (sent < 0 && errno == EINTR);
+            if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && is_writable()) {
+                continue;
+            }
             if (sent < 0) {
                 unsent.clear();
                 return false;
@@ -131,20 +143,37 @@ public:
         return true;
     }
 
+    // Asked for every request; a connection's ends do not move, so they are looked up once.
     void get_remote_ip_and_port(std::string& ip, int& port) const override {
-        Address(::getpeername, ip, port);
+        if (!remote) {
+            remote.emplace();
+            Address(::getpeername, remote->first, remote->second);
+        }
+        ip = remote->first;
+        port = remote->second;
     }
     void get_local_ip_and_port(std::string& ip, int& port) const override {
-        Address(::getsockname, ip, port);
+        if (!local) {
+            local.emplace();
+            Address(::getsockname, local->first, local->second);
+        }
+        ip = local->first;
+        port = local->second;
     }
     socket_t socket() const override { return sock; }
 
 private:
-    ssize_t Receive(char* target, std::size_t size) const {
+    // Fills the empty buffer with what has arrived, without waiting; -1 with EAGAIN when nothing
+    // has.
+    ssize_t ReceiveNow() {
         ssize_t received = 0;
         do {
-            received = ::recv(sock, target, size, 0);
+            received = ::recv(sock, buffer.data(), buffer.size(), MSG_DONTWAIT);
         } while (received < 0 && errno == EINTR);
+        if (received > 0) {
+            start = 0;
+            end = static_cast<std::size_t>(received);
+        }
         return received;
     }
 
@@ -197,6 +226,8 @@ private:
     std::size_t end = 0;
     bool closeRequested = false;
     std::string unsent;
+    mutable std::optional<std::pair<std::string, int>> remote;
+    mutable std::optional<std::pair<std::string, int>> local;
 };
 
 // The stream of the connection this thread serves, for the handlers that move its deadline.
@@ -265,16 +296,15 @@ bool IsDigits(const std::string& text) {
 // Framing a proxy in front could read differently from this server is refused: a body length
 // two ways, or one that is not a plain number (the library would read "12abc" as 12).
 std::string FramingProblem(const httplib::Request& request) {
-    const std::size_t lengths = request.get_header_value_count("Content-Length");
-    if (lengths > 0 && request.has_header("Transfer-Encoding")) {
+    const auto [first, last] = request.headers.equal_range("Content-Length");
+    if (first != last && request.has_header("Transfer-Encoding")) {
         return "Content-Length together with Transfer-Encoding";
     }
-    for (std::size_t i = 0; i < lengths; ++i) {
-        const std::string value = request.get_header_value("Content-Length", i);
-        if (!IsDigits(value)) {
+    for (auto length = first; length != last; ++length) {
+        if (!IsDigits(length->second)) {
             return "Content-Length is not a number";
         }
-        if (value != request.get_header_value("Content-Length", 0)) {
+        if (length->second != first->second) {
             return "two different Content-Length headers";
         }
     }
@@ -339,11 +369,14 @@ public:
     [[nodiscard]] bool Read(const httplib::Request& request, const httplib::ContentReader& reader) {
         // The reader fails on a request that announces no body at all.
         const bool chunked = request.get_header_value("Transfer-Encoding") == "chunked";
-        if (!chunked && (!request.has_header("Content-Length") ||
-                         request.get_header_value("Content-Length") == "0")) {
-            return true;
+        if (!chunked) {
+            const auto length = request.headers.find("Content-Length");
+            if (length == request.headers.end() || length->second == "0") {
+                return true;
+            }
         }
-        if (request.is_multipart_form_data()) {
+        multipart = request.is_multipart_form_data();
+        if (multipart) {
             return reader(
                 [this](const httplib::MultipartFormData& part) {
                     parts.emplace_back(part.name, std::string());
@@ -360,8 +393,8 @@ public:
     [[nodiscard]] bool TooLarge() const { return tooLarge; }
     [[nodiscard]] bool OverBudget() const { return overBudget; }
 
-    [[nodiscard]] FormParseResult Fields(const httplib::Request& request) {
-        if (!request.is_multipart_form_data()) {
+    [[nodiscard]] FormParseResult Fields() {
+        if (!multipart) {
             return FormEncoding::ParseUrlEncoded(body);
         }
         FormFields fields;
@@ -394,6 +427,7 @@ private:
     std::size_t total = 0;
     bool tooLarge = false;
     bool overBudget = false;
+    bool multipart = false;
     std::string body;
     std::vector<std::pair<std::string, std::string>> parts;
 };
@@ -410,6 +444,12 @@ public:
           limits(limits),
           server(this->limits) {
         server.set_payload_max_length(maximumBodyBytes);
+        // Only the "Keep-Alive" header reads these (the connection loop is this server's own);
+        // it must promise what the loop keeps, or clients reconnect after the library's five.
+        server.set_keep_alive_max_count(this->limits.requestsPerConnection);
+        server.set_keep_alive_timeout(std::max<time_t>(
+            1, std::chrono::duration_cast<std::chrono::seconds>(this->limits.keepAliveTimeout)
+                   .count()));
         server.set_pre_routing_handler(
             [this](const httplib::Request& request, httplib::Response& response) {
                 if (const std::string problem = FramingProblem(request); !problem.empty()) {
@@ -459,7 +499,7 @@ public:
             Finish(request, response, Reply::Failure("Unknown address " + request.path, 404));
             return;
         }
-        FormParseResult fields = body.Fields(request);
+        FormParseResult fields = body.Fields();
         if (!fields) {
             Finish(request, response, Reply::Failure("Malformed form body: " + fields.error));
             return;
@@ -485,11 +525,11 @@ public:
         }
     }
 
-    void Finish(const httplib::Request& request, httplib::Response& response, const Reply& reply) {
+    void Finish(const httplib::Request& request, httplib::Response& response, Reply&& reply) {
         if (!reply.success) {
             ServerLog::Warning(request.method + " " + request.path + ": " + reply.status);
         }
-        Send(response, reply);
+        Send(response, std::move(reply));
     }
 
     ServerContext& context;

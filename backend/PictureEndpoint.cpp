@@ -29,9 +29,9 @@ std::string_view ContentType(const std::filesystem::path& file) {
 }
 
 // The file's size and change time, following links; none when it is no plain file.
-std::optional<PictureCache::Stamp> StampOf(const std::filesystem::path& file) {
+std::optional<PictureCache::Stamp> StampOf(const char* file) {
     struct stat info {};
-    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::stat(file, &info) != 0 || !S_ISREG(info.st_mode)) {
         return std::nullopt;
     }
     return PictureCache::Stamp{static_cast<std::int64_t>(info.st_size),
@@ -77,15 +77,18 @@ Reply PictureEndpoint::GetPicture(std::string_view path, const ServerContext& co
     if (!IsSafeRelativePath(relative)) {
         return NotFound(path);
     }
+    // A kept picture costs one look at its file: the path is only taken apart when it is not.
     const std::filesystem::path folder = context.dataFolder / "images";
-    const std::filesystem::path file = folder / std::filesystem::path(relative);
-    const std::string key = file.string();
-    const std::optional<PictureCache::Stamp> stamp = StampOf(file);
+    std::string key = folder.native();
+    key += '/';
+    key += relative;
+    const std::optional<PictureCache::Stamp> stamp = StampOf(key.c_str());
     if (stamp) {
         if (std::optional<Reply> kept = context.pictures->Find(key, *stamp)) {
             return std::move(*kept);
         }
     }
+    const std::filesystem::path file = key;
     const std::string_view contentType = ContentType(file);
     std::error_code error;
     // A link inside the folder must not lead out of it.

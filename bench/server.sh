@@ -5,19 +5,24 @@
 # of both and korvan-server's share of nginx's requests per second.
 # korvan-server is asked as the client asks (a signed POST); nginx answers a GET of the saved
 # file, which is what a static file server does with it.
-# Usage: bench/server.sh [--no-build] [--server BINARY] [seconds per run, default 10]
+# On a shared machine one run says little: --repeat N measures each pair N times, one right
+# after the other, and prints the medians (the share is the median of the pairs' shares).
+# Usage: bench/server.sh [--no-build] [--server BINARY] [--repeat N] [seconds per run, default 10]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=1
 seconds=10
+repeat=1
 binary=build/release/backend/korvan-server
 while [ $# -gt 0 ]; do
     case "$1" in
     --no-build) build=0 ;;
     --server) binary="$2"; build=0; shift ;;
+    --repeat) repeat="$2"; shift ;;
     [0-9]*) seconds="$1" ;;
-    *) echo "usage: bench/server.sh [--no-build] [--server BINARY] [seconds]" >&2; exit 2 ;;
+    *) echo "usage: bench/server.sh [--no-build] [--server BINARY] [--repeat N] [seconds]" >&2
+       exit 2 ;;
     esac
     shift
 done
@@ -107,19 +112,31 @@ measure() {
 ulimit -n 65536 2>/dev/null || true
 printf '%-11s %5s  %12s %9s %9s %6s  %12s %9s %9s  %s\n' what conns "korvan req/s" "p50 ms" \
     "p99 ms" errors "nginx req/s" "p50 ms" "p99 ms" "korvan/nginx"
+# The median of the numbers on standard input, one a line.
+median() {
+    sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'
+}
+
 for what in pricelist picture; do
     for connections in 1 16 64; do
-        if [ "$what" = pricelist ]; then
-            mine="$(measure "$folder/korvan-post.lua" "${korvan}app/getPricelist.aspx" "$connections")"
-            theirs="$(measure "$folder/report.lua" "${static}app/getPricelist.aspx" "$connections")"
-        else
-            mine="$(measure "$folder/report.lua" "${korvan}$picture" "$connections")"
-            theirs="$(measure "$folder/report.lua" "${static}$picture" "$connections")"
-        fi
-        read -r rps p50 p99 errors <<<"$mine"
-        read -r nrps np50 np99 _ <<<"$theirs"
-        printf '%-11s %5d  %12s %9s %9s %6s  %12s %9s %9s  %.2f\n' "$what" "$connections" \
-            "$rps" "$p50" "$p99" "$errors" "$nrps" "$np50" "$np99" \
-            "$(awk -v a="$rps" -v b="$nrps" 'BEGIN { print (b > 0 ? a / b : 0) }')"
+        runs=""
+        for _ in $(seq "$repeat"); do
+            if [ "$what" = pricelist ]; then
+                mine="$(measure "$folder/korvan-post.lua" "${korvan}app/getPricelist.aspx" "$connections")"
+                theirs="$(measure "$folder/report.lua" "${static}app/getPricelist.aspx" "$connections")"
+            else
+                mine="$(measure "$folder/report.lua" "${korvan}$picture" "$connections")"
+                theirs="$(measure "$folder/report.lua" "${static}$picture" "$connections")"
+            fi
+            read -r rps p50 p99 errors <<<"$mine"
+            read -r nrps np50 np99 _ <<<"$theirs"
+            runs+="$rps $p50 $p99 $errors $nrps $np50 $np99 "
+            runs+="$(awk -v a="$rps" -v b="$nrps" 'BEGIN { print (b > 0 ? a / b : 0) }')"$'\n'
+        done
+        column() { printf '%s' "$runs" | awk -v c="$1" 'NF { print $c }' | median; }
+        printf '%-11s %5d  %12.0f %9s %9s %6s  %12.0f %9s %9s  %.2f\n' "$what" "$connections" \
+            "$(column 1)" "$(column 2)" "$(column 3)" \
+            "$(printf '%s' "$runs" | awk 'NF { e += $4 } END { print e }')" \
+            "$(column 5)" "$(column 6)" "$(column 7)" "$(column 8)"
     done
 done

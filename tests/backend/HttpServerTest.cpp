@@ -156,6 +156,25 @@ TEST_F(HttpServerTest, LaterRequestsOnAKeptAliveConnectionAreNotDelayed) {
     EXPECT_LT(best, 20ms);
 }
 
+TEST_F(HttpServerTest, AKeptAliveConnectionServesWhatItsHeaderPromisesEvenPipelined) {
+    ConnectionLimits limits;
+    limits.requestsPerConnection = 3;
+    limits.keepAliveTimeout = 2000ms;
+    Start(limits);
+    RawConnection client(port);
+    const std::string request = Post("/app/getCountries.aspx", countriesBody);
+    // All three in one send: the later ones are already buffered when the first is answered.
+    ASSERT_TRUE(client.Send(request + request + request));
+    const std::string first = client.ReadReply();
+    EXPECT_EQ(first.rfind("HTTP/1.1 200", 0), 0u) << first;
+    EXPECT_NE(first.find("Keep-Alive: timeout=2, max=3\r\n"), std::string::npos) << first;
+    EXPECT_EQ(client.ReadReply().rfind("HTTP/1.1 200", 0), 0u);
+    const std::string last = client.ReadReply();
+    EXPECT_EQ(last.rfind("HTTP/1.1 200", 0), 0u) << last;
+    EXPECT_NE(last.find("Connection: close\r\n"), std::string::npos) << last;
+    EXPECT_TRUE(client.ClosedWithin(2000ms));
+}
+
 TEST_F(HttpServerTest, AmbiguousBodyLengthsAreRefusedAndTheConnectionCloses) {
     Start();
     const std::string start =
