@@ -51,6 +51,13 @@ namespace {
 
 }  // namespace
 
+KorvanProduct* KorvanProduct::TemplateByKey(const std::string& key) {
+    KorvanProduct* found = nullptr;
+    if (!key.empty() && !StandardConfigurator::ResourceLookup::TryGetReference(key, found))
+        found = nullptr;
+    return found;
+}
+
 void KorvanProduct::VisitFields(Engine::FieldVisitor& visitor) {
     Product::VisitFields(visitor);
     visitor("key", key);

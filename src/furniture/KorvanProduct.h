@@ -55,6 +55,9 @@ public:
         [[nodiscard]] virtual int GetBundleAmount() = 0;
     };
 
+    // The product template a resource key names; null for an empty or unknown key.
+    [[nodiscard]] static KorvanProduct* TemplateByKey(const std::string& key);
+
     void VisitFields(Engine::FieldVisitor& visitor) override;
 
     // The key is the product's resource key; the text its display name.

@@ -49,13 +49,6 @@ constexpr int kShotWidth = 1280;
 constexpr int kShotHeight = 720;
 constexpr int kShotQuality = 95;
 
-KorvanProduct* Template(const std::string& key) {
-    KorvanProduct* found = nullptr;
-    if (!key.empty())
-        (void)StandardConfigurator::ResourceLookup::TryGetReference(key, found);
-    return found;
-}
-
 Engine::Task CloseAfter(Engine::Ref<EmailInterface> window, double seconds) {
     co_await Engine::Seconds(seconds);
     if (window)
@@ -156,12 +149,16 @@ void EmailInterface::SendMail(const std::string& address) {
     Persistence::SerializedScene packed = Persistence::SerializedScene::PackFromScene();
     // The order as this mail quotes it, so that reopening the scene can say what changed since.
     packed.SetQuote(Pricing::OrderQuote::Of(
-        Pricing::KorvanProductOverview::OfScene(pricelist.Get(), Template(driver), Template(fader),
-                                                Template(doorstop)),
+        Pricing::KorvanProductOverview::OfScene(pricelist.Get(),
+                                                Furniture::KorvanProduct::TemplateByKey(driver),
+                                                Furniture::KorvanProduct::TemplateByKey(fader),
+                                                Furniture::KorvanProduct::TemplateByKey(doorstop)),
         pricelist.Get()));
     const std::string scene = packed.ToJson();
     const std::string body = Persistence::EmailBuilder::GenerateBody(
-        pricelist.Get(), Template(driver), Template(fader), Template(doorstop));
+        pricelist.Get(), Furniture::KorvanProduct::TemplateByKey(driver),
+        Furniture::KorvanProduct::TemplateByKey(fader),
+        Furniture::KorvanProduct::TemplateByKey(doorstop));
 
     const ServerSession& session = ServerSession::Of(world);
     const Dvar::DVarContainer* texts = Dvar::DVar::GetContainer();

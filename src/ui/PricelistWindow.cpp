@@ -87,11 +87,8 @@ void PricelistWindow::Open() {
 
 void PricelistWindow::ResolveExtras() {
     const auto resolve = [](Engine::Ref<KorvanProduct>& product, const std::string& key) {
-        KorvanProduct* found = nullptr;
-        if (!product && !key.empty() &&
-            StandardConfigurator::ResourceLookup::TryGetReference(key, found)) {
-            product = found;
-        }
+        if (!product)
+            product = KorvanProduct::TemplateByKey(key);
     };
     resolve(driver, driverKey);
     resolve(fader, faderKey);

@@ -21,13 +21,6 @@ namespace Ui {
 
 namespace {
 
-Furniture::KorvanProduct* Template(const std::string& key) {
-    Furniture::KorvanProduct* found = nullptr;
-    if (!key.empty())
-        (void)StandardConfigurator::ResourceLookup::TryGetReference(key, found);
-    return found;
-}
-
 std::string ReplaceHash(std::string text, const std::string& value) {
     for (std::size_t at = text.find('#'); at != std::string::npos;
          at = text.find('#', at + value.size()))
@@ -87,10 +80,11 @@ Engine::Task QuoteChangesWindow::CompareOnNextFrame(Engine::Ref<QuoteChangesWind
 
 void QuoteChangesWindow::CompareWith(const OrderQuote& quote) {
     const Pricelist* today = pricelist.Get();
-    const OrderQuote now =
-        OrderQuote::Of(KorvanProductOverview::OfScene(today, Template(driver), Template(fader),
-                                                      Template(doorstop)),
-                       today);
+    const OrderQuote now = OrderQuote::Of(
+        KorvanProductOverview::OfScene(today, Furniture::KorvanProduct::TemplateByKey(driver),
+                                       Furniture::KorvanProduct::TemplateByKey(fader),
+                                       Furniture::KorvanProduct::TemplateByKey(doorstop)),
+        today);
     const QuoteChanges found = QuoteChanges::Compare(quote, now);
     if (found.IsEmpty())
         return;
