@@ -326,17 +326,13 @@ std::string Write(const Tag& tag) {
         }
         const std::string clean = CleanValue(match->value, value);
         if (!clean.empty() || match->value == Value::Text) {
-            out += " " + name + "=\"" + MailHtml::Escape(clean) + "\"";
+            out += " " + name + "=\"" + Engine::HtmlText::Escape(clean) + "\"";
         }
     }
     return out + ">";
 }
 
 }  // namespace
-
-std::string MailHtml::Escape(std::string_view text) {
-    return Engine::HtmlText::Escape(text);
-}
 
 std::string MailHtml::Clean(std::string_view html) {
     std::string out;

@@ -12,8 +12,6 @@ namespace KorvanServer {
 class MailHtml {
 public:
     [[nodiscard]] static std::string Clean(std::string_view html);
-    // Text or an attribute value as HTML: & < > and both quotes escaped.
-    [[nodiscard]] static std::string Escape(std::string_view text);
 };
 
 }  // namespace KorvanServer

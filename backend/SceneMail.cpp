@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "backend/MailHtml.h"
+#include "platform/codec/HtmlText.h"
 
 namespace KorvanServer {
 namespace {
@@ -51,14 +52,14 @@ MailMessage SceneMail::Compose(const SceneMailInput& input, const DealerEntry& d
     message.sceneID = input.sceneID;
     message.date = input.date;
     const std::string sceneIdLabel = catalogue.Text(languageID, "EMAIL_SCENE_ID", "Scene id");
-    message.html = "<!DOCTYPE html>\n<html lang=\"" + LanguageCode(languageID, catalogue) +
-                   "\"><head><meta charset=\"utf-8\"><title>" + MailHtml::Escape(message.subject) +
-                   "</title></head>\n<body>\n<div class=\"korvan-screenshot\"><img src=\"cid:" +
-                   message.imageContentId +
-                   "\" alt=\"\" width=\"640\" style=\"max-width: 100%;\"></div>\n" +
-                   MailHtml::Clean(input.body) + "\n<p class=\"korvan-scene-id\">" +
-                   MailHtml::Escape(sceneIdLabel) + ": <b>" + MailHtml::Escape(input.sceneID) +
-                   "</b></p>\n</body></html>\n";
+    message.html =
+        "<!DOCTYPE html>\n<html lang=\"" + LanguageCode(languageID, catalogue) +
+        "\"><head><meta charset=\"utf-8\"><title>" + Engine::HtmlText::Escape(message.subject) +
+        "</title></head>\n<body>\n<div class=\"korvan-screenshot\"><img src=\"cid:" +
+        message.imageContentId + "\" alt=\"\" width=\"640\" style=\"max-width: 100%;\"></div>\n" +
+        MailHtml::Clean(input.body) + "\n<p class=\"korvan-scene-id\">" +
+        Engine::HtmlText::Escape(sceneIdLabel) + ": <b>" + Engine::HtmlText::Escape(input.sceneID) +
+        "</b></p>\n</body></html>\n";
     return message;
 }
 
