@@ -430,6 +430,8 @@ std::vector<SceneObject*> World::TakeMovedObjects() {
 
 int World::OpenMoveFeed() {
     moveFeeds.emplace_back().tracking = true;
+    // Objects already listed in this epoch must reach the new feed when they move again.
+    ++movedEpoch;
     return static_cast<int>(moveFeeds.size() - 1);
 }
 

@@ -39,6 +39,22 @@ TEST(WorldMoveFeedTest, EachFeedListsEveryMoveOnceWhateverTheOthersTook) {
     EXPECT_THAT(moved, IsEmpty()) << "destroyed objects are left out";
 }
 
+TEST(WorldMoveFeedTest, AFeedOpenedLateListsTheNextMoveOfAnObjectMovedBefore) {
+    Engine::World world;
+    (void)world.TakeMovedObjects();
+    SceneObject& a = world.CreateObject("a");
+    a.transform.SetLocalPosition({1, 0, 0});
+    const int feed = world.OpenMoveFeed();
+    std::vector<SceneObject*> moved;
+    EXPECT_TRUE(world.TakeMovedObjects(feed, moved));
+    EXPECT_THAT(moved, IsEmpty()) << "moves before the opening are not listed";
+    a.transform.SetLocalPosition({2, 0, 0});
+    const int late = world.OpenMoveFeed();
+    a.transform.SetLocalPosition({3, 0, 0});
+    EXPECT_TRUE(world.TakeMovedObjects(late, moved));
+    EXPECT_THAT(moved, ElementsAre(&a));
+}
+
 TEST(WorldMoveFeedTest, AFeedLeftUnreadTooLongSaysSoOnceWhilePhysicsKeepsEveryMove) {
     Engine::World world;
     (void)world.TakeMovedObjects();
