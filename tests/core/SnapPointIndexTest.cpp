@@ -91,51 +91,52 @@ INSTANTIATE_TEST_SUITE_P(
     Changes, SnapPointIndexTest,
     ::testing::Values(
         Change{"the cabinet moved",
-               [](SnapPointIndexTest& t) {
-                   t.left->GetTransform().SetLocalPosition({-0.2f, 0.1f, 0.3f});
+               [](SnapPointIndexTest& scene) {
+                   scene.left->GetTransform().SetLocalPosition({-0.2f, 0.1f, 0.3f});
                }},
         Change{"a point moved alone",
-               [](SnapPointIndexTest& t) {
-                   t.LeftLower().GetTransform().SetLocalPosition({0.25f, 0.45f, 0.1f});
+               [](SnapPointIndexTest& scene) {
+                   scene.LeftLower().GetTransform().SetLocalPosition({0.25f, 0.45f, 0.1f});
                }},
         Change{"a point re-parented to the other cabinet",
-               [](SnapPointIndexTest& t) {
-                   t.LeftLower().GetObject().SetParent(&t.right->GetObject(), false);
+               [](SnapPointIndexTest& scene) {
+                   scene.LeftLower().GetObject().SetParent(&scene.right->GetObject(), false);
                }},
         Change{"a point disabled, its cabinet moved, the point enabled again",
-               [](SnapPointIndexTest& t) {
-                   t.LeftLower().SetEnabled(false);
-                   t.left->GetTransform().SetLocalPosition({-0.4f, 0.2f, 0});
-                   t.ExpectSameAsFreshSearch("while disabled");
-                   t.LeftLower().SetEnabled(true);
+               [](SnapPointIndexTest& scene) {
+                   scene.LeftLower().SetEnabled(false);
+                   scene.left->GetTransform().SetLocalPosition({-0.4f, 0.2f, 0});
+                   scene.ExpectSameAsFreshSearch("while disabled");
+                   scene.LeftLower().SetEnabled(true);
                }},
         Change{"a point's object deactivated, moved and activated again",
-               [](SnapPointIndexTest& t) {
-                   Engine::SceneObject& object = t.LeftLower().GetObject();
+               [](SnapPointIndexTest& scene) {
+                   Engine::SceneObject& object = scene.LeftLower().GetObject();
                    object.SetActive(false);
                    object.transform.SetLocalPosition({0.1f, 0.5f, 0.2f});
                    object.SetActive(true);
                }},
-        Change{"a point destroyed",
-               [](SnapPointIndexTest& t) { t.world.Destroy(t.LeftLower().GetObject()); }},
+        Change{
+            "a point destroyed",
+            [](SnapPointIndexTest& scene) { scene.world.Destroy(scene.LeftLower().GetObject()); }},
         Change{"a cabinet destroyed",
-               [](SnapPointIndexTest& t) { t.world.Destroy(t.left->GetObject()); }},
+               [](SnapPointIndexTest& scene) { scene.world.Destroy(scene.left->GetObject()); }},
         Change{"a cabinet dropped in during the drag",
-               [](SnapPointIndexTest& t) {
-                   Product* dropped = t.Place("snap_cabinet");
-                   t.ExpectSameAsFreshSearch("where it was created");
+               [](SnapPointIndexTest& scene) {
+                   Product* dropped = scene.Place("snap_cabinet");
+                   scene.ExpectSameAsFreshSearch("where it was created");
                    dropped->GetTransform().SetLocalPosition({0, 0.2f, 0.6f});
                }},
-        Change{
-            "more objects moved than the index's feed keeps, the cabinet last",
-            [](SnapPointIndexTest& t) {
-                for (int i = 0; i < 17000; ++i) {
-                    t.world.CreateObject("marker").transform.SetLocalPosition({0, 0, 0.001f * i});
-                }
-                t.left->GetTransform().SetLocalPosition({-0.3f, 0.15f, 0.2f});
-            }}),
-    [](const ::testing::TestParamInfo<Change>& info) {
-        return "Case" + std::to_string(info.index);
+        Change{"more objects moved than the index's feed keeps, the cabinet last",
+               [](SnapPointIndexTest& scene) {
+                   for (int i = 0; i < 17000; ++i) {
+                       scene.world.CreateObject("marker").transform.SetLocalPosition(
+                           {0, 0, 0.001f * i});
+                   }
+                   scene.left->GetTransform().SetLocalPosition({-0.3f, 0.15f, 0.2f});
+               }}),
+    [](const ::testing::TestParamInfo<Change>& item) {
+        return "Case" + std::to_string(item.index);
     });
 
 using SnapPointMoveTest = SnapPointIndexTest;
@@ -146,7 +147,8 @@ TEST_F(SnapPointMoveTest, OffersAMovedPointAtItsNewPlaceOnly) {
     float distance = 0;
     EXPECT_EQ(module->GetNearestPoint(*camera, ScreenOf(LeftLower()), distance), &LeftLower());
     EXPECT_EQ(distance, 0.0f);
-    EXPECT_NE(module->GetNearestPoint(*camera, before, distance), &LeftLower());
+    (void)module->GetNearestPoint(*camera, before, distance);
+    EXPECT_GT(distance, 1.0f) << "no point stands where it stood";
 }
 
 }  // namespace
