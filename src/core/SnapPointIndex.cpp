@@ -76,7 +76,7 @@ void SnapPointIndex::Refresh() {
         }
     } else {
         for (Engine::SceneObject* object : Engine::TopmostMoved(moved)) {
-            (void)object;
+            MarkTreeStale(*object);
         }
     }
     for (const std::size_t slot : staleSlots) {

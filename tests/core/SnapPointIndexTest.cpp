@@ -92,15 +92,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Change{"the cabinet moved",
                [](SnapPointIndexTest& scene) {
-                   scene.left->GetTransform().SetLocalPosition({-0.2f, 0.1f, 0.3f});
+                   scene.left->GetTransform().SetLocalPosition({-1.2f, 0.1f, 0.3f});
                }},
         Change{"a point moved alone",
                [](SnapPointIndexTest& scene) {
-                   scene.LeftLower().GetTransform().SetLocalPosition({0.25f, 0.45f, 0.1f});
+                   scene.LeftLower().GetTransform().SetLocalPosition({0, 0.45f, 0.2f});
                }},
-        Change{"a point re-parented to the other cabinet",
+        Change{"a point re-parented to an object that stands elsewhere",
                [](SnapPointIndexTest& scene) {
-                   scene.LeftLower().GetObject().SetParent(&scene.right->GetObject(), false);
+                   Engine::SceneObject& holder = scene.world.CreateObject("holder");
+                   holder.transform.SetLocalPosition({-2.0f, 0, 0});
+                   scene.LeftLower().GetObject().SetParent(&holder, false);
                }},
         Change{"a point disabled, its cabinet moved, the point enabled again",
                [](SnapPointIndexTest& scene) {
