@@ -14,8 +14,7 @@ bool SameProjection(const Engine::Camera::Projector& a, const Engine::Camera::Pr
 
 }  // namespace
 
-SnapPointIndex::SnapPointIndex(Engine::World& world)
-    : world(world), moveFeed(world.OpenMoveFeed()) {}
+SnapPointIndex::SnapPointIndex(Engine::World& world) : world(world) {}
 
 SnapPointIndex& SnapPointIndex::Of(Engine::World& world) {
     return world.GetExtension<SnapPointIndex>();
@@ -70,7 +69,12 @@ void SnapPointIndex::MarkTreeStale(Engine::SceneObject& root) {
 }
 
 void SnapPointIndex::Refresh() {
-    if (!world.TakeMovedObjects(moveFeed, moved)) {
+    // The moves are followed from the first search on: a load before it pays nothing.
+    const bool following = moveFeed >= 0;
+    if (!following) {
+        moveFeed = world.OpenMoveFeed();
+    }
+    if (!following || !world.TakeMovedObjects(moveFeed, moved)) {
         for (std::size_t slot = 0; slot < entries.size(); ++slot) {
             MarkStale(slot);
         }

@@ -45,7 +45,7 @@ private:
     void MarkTreeStale(Engine::SceneObject& root);
 
     Engine::World& world;
-    int moveFeed;
+    int moveFeed = -1;
     std::vector<Entry> entries;
     std::vector<std::size_t> staleSlots;
     // Per entry, whether it waits in `staleSlots`.

@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                }},
         Change{"more objects moved than the index's feed keeps, the cabinet last",
                [](SnapPointIndexTest& scene) {
-                   for (int i = 0; i < 17000; ++i) {
+                   for (int i = 0; i < 5000; ++i) {
                        scene.world.CreateObject("marker").transform.SetLocalPosition(
                            {0, 0, 0.001f * i});
                    }

@@ -478,7 +478,7 @@ void World::NoteMoved(SceneObject& object) {
     object.movedMark = movedEpoch;
     // Beyond this many pending moves a further feed starts over: its reader rebuilds from
     // scratch, which costs less than keeping every move of a long load.
-    constexpr std::size_t kMaxPendingMoves = 1 << 14;
+    constexpr std::size_t kMaxPendingMoves = 1 << 12;
     for (std::size_t i = 0; i < moveFeeds.size(); ++i) {
         MoveFeed& feed = moveFeeds[i];
         if (!feed.tracking || feed.overflowed)

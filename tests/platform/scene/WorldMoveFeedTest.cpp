@@ -60,7 +60,7 @@ TEST(WorldMoveFeedTest, AFeedLeftUnreadTooLongSaysSoOnceWhilePhysicsKeepsEveryMo
     (void)world.TakeMovedObjects();
     const int feed = world.OpenMoveFeed();
     std::vector<SceneObject*> moved;
-    constexpr int kObjects = 20000;
+    constexpr int kObjects = 5000;
     for (int i = 0; i < kObjects; ++i) {
         world.CreateObject("marker").transform.SetLocalPosition({0, 0, 1});
     }
