@@ -8,6 +8,7 @@
 #include "core/ClickManager.h"
 #include "core/Product.h"
 #include "core/SnapPoint.h"
+#include "core/SnapPointIndex.h"
 #include "core/Surface.h"
 #include "core/SurfaceExtensions.h"
 #include "platform/input/Input.h"
@@ -221,7 +222,24 @@ void DraggableSnap::OnDestroy() {
 
 SnapPoint* DraggableSnap::GetNearestPoint(Engine::Camera& camera, glm::vec2 pointer,
                                           float& distance) {
-    return GetNearestPoint(camera, pointer, SnapPoint::All(), distance);
+    Engine::World* world = GetWorld();
+    if (world == nullptr) {
+        return GetNearestPoint(camera, pointer, SnapPoint::All(), distance);
+    }
+    distance = std::numeric_limits<float>::infinity();
+    CaptureObstructionShapes();
+    const Engine::Camera::Projector projector = camera.GetProjector();
+    // Whether a point fits is read only as the candidates come off the heap: a room's points
+    // spread over the whole object graph, and the answer is usually among the first few.
+    candidates.clear();
+    for (const SnapPointIndex::Entry& entry : SnapPointIndex::Of(*world).OnScreen(projector)) {
+        // A point behind the camera has no place on the screen.
+        if (entry.screen.z > 0.0f) {
+            candidates.push_back(
+                {entry.point, glm::distance(glm::vec2(entry.screen), pointer), entry.order, false});
+        }
+    }
+    return TakeNearestUnobstructed(distance);
 }
 
 SnapPoint* DraggableSnap::GetNearestPoint(Engine::Camera& camera, glm::vec2 pointer,
@@ -230,7 +248,8 @@ SnapPoint* DraggableSnap::GetNearestPoint(Engine::Camera& camera, glm::vec2 poin
     CaptureObstructionShapes();
     candidates.clear();
     const Engine::Camera::Projector projector = camera.GetProjector();
-    for (SnapPoint* candidate : points) {
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        SnapPoint* candidate = points[i];
         if (candidate == nullptr || !FitsOn(*candidate)) {
             continue;
         }
@@ -239,8 +258,12 @@ SnapPoint* DraggableSnap::GetNearestPoint(Engine::Camera& camera, glm::vec2 poin
         if (screen.z <= 0.0f) {
             continue;
         }
-        candidates.push_back({candidate, glm::distance(glm::vec2(screen), pointer)});
+        candidates.push_back({candidate, glm::distance(glm::vec2(screen), pointer), i, true});
     }
+    return TakeNearestUnobstructed(distance);
+}
+
+SnapPoint* DraggableSnap::TakeNearestUnobstructed(float& distance) {
     // Nearest first, equal distances in list order; usually one of the first few passes, so the
     // candidates come off a heap instead of all being sorted.
     std::vector<std::size_t>& order = candidateOrder;
@@ -248,16 +271,17 @@ SnapPoint* DraggableSnap::GetNearestPoint(Engine::Camera& camera, glm::vec2 poin
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
     const auto fartherAt = [this](std::size_t a, std::size_t b) {
-        const float da = candidates[a].distance;
-        const float db = candidates[b].distance;
-        return da != db ? da > db : a > b;
+        const Candidate& ca = candidates[a];
+        const Candidate& cb = candidates[b];
+        return ca.distance != cb.distance ? ca.distance > cb.distance : ca.order > cb.order;
     };
     std::make_heap(order.begin(), order.end(), fartherAt);
     while (!order.empty()) {
         std::pop_heap(order.begin(), order.end(), fartherAt);
         const Candidate& candidate = candidates[order.back()];
         order.pop_back();
-        if (PassesObstructionTest(*candidate.point)) {
+        if ((candidate.fits || FitsOn(*candidate.point)) &&
+            PassesObstructionTest(*candidate.point)) {
             distance = candidate.distance;
             return candidate.point;
         }

@@ -3,6 +3,7 @@
 // free and unobstructed point on screen, floats in front of the surface under the pointer when
 // none is near, attaches on release or is destroyed.
 
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -75,8 +76,15 @@ private:
     struct Candidate {
         SnapPoint* point = nullptr;
         float distance = 0.0f;
+        // Equal distances are offered in this order.
+        std::uint64_t order = 0;
+        // Known to fit; otherwise FitsOn() is asked when the candidate's turn comes.
+        bool fits = false;
     };
 
+    // Tests `candidates` nearest first and returns the first that fits and passes the
+    // obstruction test.
+    [[nodiscard]] SnapPoint* TakeNearestUnobstructed(float& distance);
     void CaptureObstructionShapes();
     void CaptureCollidersOf(Engine::SceneObject& node);
     [[nodiscard]] bool PassesObstructionTest(SnapPoint& candidate);

@@ -7,6 +7,7 @@
 
 #include "core/DraggableSnap.h"
 #include "core/Product.h"
+#include "core/SnapPointIndex.h"
 #include "core/SnapPointProxy.h"
 #include "platform/log/Log.h"
 #include "platform/scene/World.h"
@@ -107,6 +108,7 @@ bool SnapPoint::IsBlocked() const {
 
 void SnapPoint::OnCreate() {
     all.Add(*this);
+    SnapPointIndex::Of(*GetWorld()).Add(*this);
     product = GetComponentInParent<Product>(true);
 }
 
@@ -137,6 +139,7 @@ DraggableSnap* SnapPoint::InstantiateStartProduct() {
 
 void SnapPoint::OnDestroy() {
     all.Remove(*this);
+    SnapPointIndex::Of(*GetWorld()).Remove(*this);
     // A proxy that outlives this point must not stay occupied by it.
     for (const Engine::Ref<SnapPointProxy>& proxy : proxies) {
         if (proxy && proxy->occupier.Get() == this) {

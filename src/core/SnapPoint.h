@@ -64,10 +64,13 @@ protected:
     void OnFrame() override;
 
 private:
+    friend class SnapPointIndex;
+
     // A destroyed point empties its slot; All() closes the gaps once, so clearing a room of
     // thousands of points stays linear in whatever order they go.
     static Engine::SlotList<SnapPoint> all;
     std::size_t allIndex = 0;
+    std::size_t indexSlot = 0;
     Engine::Ref<DraggableSnap> occupier;
 };
 

@@ -103,6 +103,9 @@ private:
     int layer = 0;
     // The world's move epoch when this object was last listed as moved.
     unsigned movedMark = 0;
+    // The world's take count when this object was last handed out by a take, so that a feed
+    // lists it once though it was noted again after another feed's take.
+    unsigned takenMark = 0;
     std::vector<std::unique_ptr<SceneObject>> children;
     std::vector<std::unique_ptr<Component>> components;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "platform/log/Log.h"
 
@@ -422,24 +423,74 @@ void World::CompactComponents() {
 }
 
 std::vector<SceneObject*> World::TakeMovedObjects() {
-    trackingMoves = true;
-    ++movedEpoch;
     std::vector<SceneObject*> taken;
-    taken.reserve(movedObjects.size());
-    for (const RefBase& ref : movedObjects) {
-        auto* object = static_cast<SceneObject*>(ref.GetObject());
-        if (object && !object->destroying)
-            taken.push_back(object);
-    }
-    movedObjects.clear();
+    (void)TakeMovedObjects(0, taken);
     return taken;
 }
 
+int World::OpenMoveFeed() {
+    moveFeeds.emplace_back().tracking = true;
+    // Objects already listed in this epoch must reach the new feed when they move again.
+    ++movedEpoch;
+    return static_cast<int>(moveFeeds.size() - 1);
+}
+
+bool World::TakeMovedObjects(int feed, std::vector<SceneObject*>& moved) {
+    MoveFeed& taken = moveFeeds.at(static_cast<std::size_t>(feed));
+    taken.tracking = true;
+    ++movedEpoch;
+    ++takeCount;
+    moved.clear();
+    moved.reserve(taken.moved.size());
+    for (const RefBase& ref : taken.moved) {
+        auto* object = static_cast<SceneObject*>(ref.GetObject());
+        if (object && !object->destroying && object->takenMark != takeCount) {
+            object->takenMark = takeCount;
+            moved.push_back(object);
+        }
+    }
+    taken.moved.clear();
+    const bool complete = !taken.overflowed;
+    taken.overflowed = false;
+    return complete;
+}
+
+std::vector<SceneObject*> TopmostMoved(const std::vector<SceneObject*>& moved) {
+    std::vector<SceneObject*> topmost;
+    if (moved.empty())
+        return topmost;
+    const std::unordered_set<const SceneObject*> movedSet(moved.begin(), moved.end());
+    for (SceneObject* object : moved) {
+        bool underMoved = false;
+        for (const SceneObject* above = object->GetParent(); above && !underMoved;
+             above = above->GetParent()) {
+            underMoved = movedSet.count(above) != 0;
+        }
+        if (!underMoved)
+            topmost.push_back(object);
+    }
+    return topmost;
+}
+
 void World::NoteMoved(SceneObject& object) {
-    if (!trackingMoves || object.movedMark == movedEpoch || object.destroying)
+    if (object.movedMark == movedEpoch || object.destroying)
         return;
     object.movedMark = movedEpoch;
-    movedObjects.emplace_back(&object);
+    // Beyond this many pending moves a further feed starts over: its reader rebuilds from
+    // scratch, which costs less than keeping every move of a long load.
+    constexpr std::size_t kMaxPendingMoves = 1 << 12;
+    for (std::size_t i = 0; i < moveFeeds.size(); ++i) {
+        MoveFeed& feed = moveFeeds[i];
+        if (!feed.tracking || feed.overflowed)
+            continue;
+        if (i > 0 && feed.moved.size() >= kMaxPendingMoves) {
+            feed.moved.clear();
+            feed.moved.shrink_to_fit();
+            feed.overflowed = true;
+            continue;
+        }
+        feed.moved.emplace_back(&object);
+    }
 }
 
 void World::RunFrame(double deltaSeconds) {

@@ -107,6 +107,12 @@ public:
     // object's descendants moved too, and are not listed for it); each once, destroyed ones left
     // out. Nothing is kept until the first call, so a world without a consumer pays nothing.
     [[nodiscard]] std::vector<SceneObject*> TakeMovedObjects();
+    // A further reader of the moves beside the one above (which physics reads): each feed lists
+    // every move once, whatever the others took. A feed keeps moves from its opening; one that
+    // is not read for a long while drops them and its next take returns false: any object may
+    // have moved.
+    [[nodiscard]] int OpenMoveFeed();
+    [[nodiscard]] bool TakeMovedObjects(int feed, std::vector<SceneObject*>& moved);
     // Called by transforms and re-parenting.
     void NoteMoved(SceneObject& object);
 
@@ -169,10 +175,16 @@ private:
     mutable std::unordered_map<std::type_index, TypePositions> typePositions;
     // Set when a slot of `components` was emptied: compaction has work to do.
     bool componentsHaveGaps = false;
-    std::vector<RefBase> movedObjects;
-    // Marks an object as listed in `movedObjects`; raised each time the list is taken.
+    struct MoveFeed {
+        std::vector<RefBase> moved;
+        bool tracking = false;
+        bool overflowed = false;
+    };
+    // Feed 0 is the one TakeMovedObjects() without a feed reads; it never drops moves.
+    std::vector<MoveFeed> moveFeeds = std::vector<MoveFeed>(1);
+    // Marks an object as listed in every tracking feed; raised each time a feed is taken.
     unsigned movedEpoch = 1;
-    bool trackingMoves = false;
+    unsigned takeCount = 0;
     std::vector<RefBase> firstFramePending;
     std::vector<RefBase> destroyQueue;
     struct SystemEntry {
@@ -191,6 +203,10 @@ private:
     FramePhase phase = FramePhase::Idle;
     bool tearingDown = false;
 };
+
+// The objects of a take that lie under no other object of it: a moved object's tree moved with
+// it, so walking these trees visits every moved object once.
+[[nodiscard]] std::vector<SceneObject*> TopmostMoved(const std::vector<SceneObject*>& moved);
 
 template <class T>
 const std::vector<std::size_t>& World::PositionsOf() const {

@@ -108,29 +108,17 @@ void BroadPhase::MarkStale(int slot) {
 }
 
 void BroadPhase::Sync(World& world) {
-    const std::vector<SceneObject*> moved = world.TakeMovedObjects();
-    if (!moved.empty()) {
-        // A moved object's subtree moved with it: one walk from the highest moved ancestor.
-        const std::unordered_set<const SceneObject*> movedSet(moved.begin(), moved.end());
-        for (SceneObject* object : moved) {
-            bool underMoved = false;
-            for (const SceneObject* above = object->GetParent(); above && !underMoved;
-                 above = above->GetParent()) {
-                underMoved = movedSet.count(above) != 0;
-            }
-            if (underMoved)
-                continue;
-            object->ForEachInTree([this](SceneObject& node) {
-                for (std::size_t i = 0; i < node.GetComponentCount(); ++i) {
-                    auto* collider = dynamic_cast<Collider*>(&node.GetComponentAt(i));
-                    const int slot = collider ? collider->broadPhaseSlot : -1;
-                    if (slot >= 0 && static_cast<std::size_t>(slot) < entries.size() &&
-                        entries[slot].collider == collider) {
-                        MarkStale(slot);
-                    }
+    for (SceneObject* object : TopmostMoved(world.TakeMovedObjects())) {
+        object->ForEachInTree([this](SceneObject& node) {
+            for (std::size_t i = 0; i < node.GetComponentCount(); ++i) {
+                auto* collider = dynamic_cast<Collider*>(&node.GetComponentAt(i));
+                const int slot = collider ? collider->broadPhaseSlot : -1;
+                if (slot >= 0 && static_cast<std::size_t>(slot) < entries.size() &&
+                    entries[slot].collider == collider) {
+                    MarkStale(slot);
                 }
-            });
-        }
+            }
+        });
     }
     for (const int slot : staleSlots) {
         Entry& entry = entries[slot];
