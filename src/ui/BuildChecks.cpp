@@ -17,6 +17,7 @@
 #include "platform/scene/World.h"
 #include "pricing/DriverWarningMarker.h"
 #include "pricing/KorvanProductOverview.h"
+#include "ui/FilledText.h"
 #include "ui/HingeSelector.h"
 #include "undo/Command.h"
 #include "undo/MultiCommand.h"
@@ -245,14 +246,7 @@ Dvar::DVarString LightingText(long leds, int drivers) {
 }  // namespace
 
 std::string BuildFault::Text() const {
-    std::string written = text.Value();
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string mark = "{" + std::to_string(i) + "}";
-        for (std::size_t at = written.find(mark); at != std::string::npos;
-             at = written.find(mark, at + arguments[i].size()))
-            written.replace(at, mark.size(), arguments[i]);
-    }
-    return written;
+    return FilledText(text.Value(), arguments);
 }
 
 std::vector<BuildFault> BuildChecks::Find(const std::vector<BuildCheck*>& rules) {

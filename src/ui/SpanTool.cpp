@@ -26,6 +26,7 @@
 #include "pricing/PriceFormat.h"
 #include "pricing/Pricelist.h"
 #include "server/DealerData.h"
+#include "ui/FilledText.h"
 #include "ui/ListEntries.h"
 #include "ui/NumberInput.h"
 #include "ui/PricelistWindow.h"
@@ -43,13 +44,6 @@ constexpr float kSame = 1e-3f;
 constexpr float kUpright = 0.1f;
 // Keeps the marker in front of the wall's plaster and behind what stands against it.
 constexpr float kMarkerLift = 0.004f;
-
-std::string Filled(std::string text, const std::string& value) {
-    const std::size_t at = text.find("{0}");
-    if (at != std::string::npos)
-        text.replace(at, 3, value);
-    return text;
-}
 
 // "2 × Lunde wall cabinet 60 cm + Nordvik cabinet 40 cm": a row reads widest first, so equal
 // modules stand together.
@@ -302,7 +296,7 @@ void SpanTool::UseWidth() {
     span.reset();
     ClearRows();
     ShowMarker(std::nullopt);
-    Say(Filled(noStretch.Value(), std::to_string(centimetres)));
+    Say(FilledText(noStretch.Value(), {std::to_string(centimetres)}));
 }
 
 bool SpanTool::Propose(const Span& picked) {
@@ -312,10 +306,10 @@ bool SpanTool::Propose(const Span& picked) {
     roomTotal = order ? order->GetOverview().GetTotalPrice() : 0;
     ShowRows();
     if (rows.empty()) {
-        Say(Filled(noneFits.Value(), Centimetres(picked.Width())));
+        Say(FilledText(noneFits.Value(), {Centimetres(picked.Width())}));
         return false;
     }
-    Say(Filled(fits.Value(), Centimetres(picked.Width())));
+    Say(FilledText(fits.Value(), {Centimetres(picked.Width())}));
     return true;
 }
 
@@ -463,8 +457,8 @@ void SpanTool::ShowRows() {
         ListEntries::SetText(
             copy, "price",
             Pricing::PriceFormat::FormatPrice(rows[i].total, format) + "  ·  " +
-                Filled(orderTotal.Value(),
-                       Pricing::PriceFormat::FormatPrice(roomTotal + rows[i].total, format)));
+                FilledText(orderTotal.Value(),
+                           {Pricing::PriceFormat::FormatPrice(roomTotal + rows[i].total, format)}));
         if (auto* button = copy.GetComponent<Engine::Button>())
             button->SetOnClick([this, i] { Place(i); });
     }
